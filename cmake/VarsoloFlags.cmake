@@ -1,0 +1,10 @@
+# Every target of the project links this one INTERFACE target for its flags.
+add_library(varsolo_flags INTERFACE)
+target_compile_options(varsolo_flags INTERFACE -Wall -Wextra -pedantic)
+if(VARSOLO_WERROR)
+  target_compile_options(varsolo_flags INTERFACE -Werror)
+endif()
+if(VARSOLO_ASSERTS)
+  target_compile_options(varsolo_flags INTERFACE -UNDEBUG)
+endif()
+target_compile_definitions(varsolo_flags INTERFACE QT_NO_KEYWORDS)

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the tests and the benchmarks need, when missing.
+set -euo pipefail
+PKGS=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libqcustomplot-dev libgif-dev
+      zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick dbus
+      dbus-x11 fonts-dejavu-core)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${missing[@]}"
+fi

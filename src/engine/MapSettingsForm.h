@@ -1,0 +1,53 @@
+#pragma once
+// TSettingsForm over a plain map, for the command-line tool and tests. It starts with the
+// window's initial values after its first show (enabling by data source and sizing model
+// applied). Messages are recorded, not shown, and answered with reply().
+#include <QHash>
+#include <QStringList>
+
+#include "SettingsForm.h"
+
+class TMapSettingsForm : public TSettingsForm {
+public:
+    struct Message {
+        QString text;
+        MessageKind kind;
+        MessageButtons buttons;
+        MessageButtons defaultButton;
+    };
+
+    TMapSettingsForm();
+
+    QString controlText(const QString& name) const override;
+    void setControlText(const QString& name, const QString& text) override;
+    bool isChecked(const QString& name) const override;
+    void setCheckedRaw(const QString& name, bool checked) override;
+    bool isControlEnabled(const QString& name) const override;
+    void setControlEnabled(const QString& name, bool enabled) override;
+    void focusAndSelect(const QString& name) override;
+    MessageResult showMessage(const QString& text, MessageKind kind, MessageButtons buttons,
+                              MessageButtons defaultButton) override;
+    void setProgress(int percent) override;
+
+    const QList<Message>& messages() const { return m_messages; }
+    void clearMessages() { m_messages.clear(); }
+    // The control that last took the focus (empty when none did).
+    const QString& focusedControl() const { return m_focused; }
+    int progress() const { return m_progress; }
+    int progressUpdates() const { return m_progressUpdates; }
+    // The answer given to every message; Abort unless set.
+    void setReply(MessageResult reply) { m_reply = reply; }
+
+private:
+    struct Control {
+        QString text;
+        bool checked = false;
+        bool enabled = true;
+    };
+    QHash<QString, Control> m_controls;
+    QList<Message> m_messages;
+    QString m_focused;
+    int m_progress = 0;
+    int m_progressUpdates = 0;
+    MessageResult m_reply = MsgResult::Abort;
+};
