@@ -11,10 +11,21 @@ public:
     // file cannot be opened or read; positions is then left untouched.
     static bool load(const QString& fileName, MyDoubleList& positions);
     // Writes one value per line, CR LF ended, atomically: a failed write leaves any existing
-    // file as it was.
+    // file as it was. An empty list writes a zero-byte file.
     static bool save(const QString& fileName, const MyDoubleList& positions);
 
+    // The same with a given decimal separator instead of the regional one.
+    static bool load(const QString& fileName, MyDoubleList& positions, QChar decimalSeparator);
+    static bool save(const QString& fileName, const MyDoubleList& positions, QChar decimalSeparator);
+
+    // The whole file text as save writes it (CR LF ended lines, 8-bit local encoding).
+    static QByteArray toText(const MyDoubleList& positions, QChar decimalSeparator);
+
     // The writer's notation (15 significant digits) and the reader's, with the given separator.
+    // parseValue trims codes <= 32 first; false for anything that is not one number.
     static QString formatValue(double value, QChar decimalSeparator);
     static bool parseValue(QStringView text, QChar decimalSeparator, double& value);
+
+    // The first character of QLocale::system()'s decimal point.
+    static QChar systemDecimalSeparator();
 };

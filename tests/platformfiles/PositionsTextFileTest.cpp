@@ -1,0 +1,225 @@
+#include "platformfiles/PositionsTextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString FixtureDir = QStringLiteral(VARSOLO_SOURCE_DIR "/tests/platformfiles/fixtures/");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return f.readAll();
+}
+
+struct FormatCase {
+    double value;
+    char separator;
+    const char* text;
+};
+
+TEST(PositionsTextFile, FormatsInTheWritersNotation)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const FormatCase cases[] = {
+        {1234.5, '.', "1234.5"},
+        {0.00001234, '.', "1.234E-5"},
+        {1e20, '.', "1E20"},
+        {-0.5, '.', "-0.5"},
+        {0.0, '.', "0"},
+        {-0.0, '.', "0"},
+        {0.1 + 0.2, '.', "0.3"},
+        {1.0 / 3.0, '.', "0.333333333333333"},
+        {2.0 / 3.0, '.', "0.666666666666667"},
+        {1.5e20, '.', "1.5E20"},
+        {-2.5e-7, '.', "-2.5E-7"},
+        {1e15, '.', "1E15"},
+        {999999999999999.0, '.', "999999999999999"},
+        {9999999999999999.0, '.', "1E16"},
+        {123456789012345678.0, '.', "1.23456789012346E17"},
+        {0.0001, '.', "0.0001"},
+        {-0.0001234, '.', "-0.0001234"},
+        {0.00009999, '.', "9.999E-5"},
+        {250, '.', "250"},
+        {-17, '.', "-17"},
+        {1e-300, '.', "1E-300"},
+        {5e-324, '.', "4.94065645841247E-324"},
+        {inf, '.', "INF"},
+        {-inf, '.', "-INF"},
+        {std::nan(""), '.', "NAN"},
+        {1234.5, ',', "1234,5"},
+        {-2.5e-7, ',', "-2,5E-7"},
+        {-0.0001234, ',', "-0,0001234"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TPositionsTextFile::formatValue(c.value, QChar(c.separator)), QLatin1String(c.text))
+            << "value " << c.value << " separator " << c.separator;
+}
+
+struct ParseCase {
+    const char* text;
+    char separator;
+    bool ok;
+    double value;
+};
+
+TEST(PositionsTextFile, ParsesTheReadersNotation)
+{
+    const ParseCase cases[] = {
+        {" -12.5 ", '.', true, -12.5},
+        {"\t7\x01", '.', true, 7},
+        {"1e3", '.', true, 1000},
+        {"1E+3", '.', true, 1000},
+        {"+7", '.', true, 7},
+        {"-.5", '.', true, -0.5},
+        {"5.", '.', true, 5},
+        {"2e", '.', true, 2},
+        {"2e-", '.', true, 2},
+        {".", '.', true, 0},
+        {".e5", '.', true, 0},
+        {"0.3", '.', true, 0.3},
+        {"1e-400", '.', true, 0},
+        {"0.000000000000000000000000001e-300", '.', true, 0},
+        {"1e99999999999999999999999", '.', false, 0},
+        {"1e-99999999999999999999999", '.', true, 0},
+        {"1.7976931348623157e308", '.', true, 1.7976931348623157e308},
+        {"12,5", '.', false, 0},
+        {"12,5", ',', true, 12.5},
+        {"-,5E1", ',', true, -5},
+        {"12.5", ',', false, 0},
+        {"abc", '.', false, 0},
+        {"1 2", '.', false, 0},
+        {"1.5$", '.', false, 0},
+        {"E5", '.', false, 0},
+        {"-", '.', false, 0},
+        {"+", '.', false, 0},
+        {"", '.', false, 0},
+        {"   ", '.', false, 0},
+        {"1e999", '.', false, 0},
+        {"-1e999", '.', false, 0},
+        {"INF", '.', false, 0},
+        {"NAN", '.', false, 0},
+        {"1,000", '.', false, 0},
+        {"1..2", '.', false, 0},
+        {"0x10", '.', false, 0},
+        {"--1", '.', false, 0},
+        {"1e5.5", '.', false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -999;
+        const bool ok = TPositionsTextFile::parseValue(QString::fromLatin1(c.text), QChar(c.separator), value);
+        EXPECT_EQ(ok, c.ok) << "text \"" << c.text << "\" separator " << c.separator;
+        if (ok && c.ok) {
+            EXPECT_EQ(value, c.value) << "text \"" << c.text << "\"";
+        }
+    }
+}
+
+TEST(PositionsTextFile, EveryWrittenValueReadsBackWithin15Digits)
+{
+    const double values[] = {1234.5, -0.0001234, 1e-5, 3.14159265358979, -1e300, 42, 123456.789, 1e15, 7e-310};
+    for (QChar sep : {QChar('.'), QChar(',')}) {
+        for (double v : values) {
+            double back = 0;
+            ASSERT_TRUE(TPositionsTextFile::parseValue(TPositionsTextFile::formatValue(v, sep), sep, back)) << v;
+            EXPECT_NEAR(back, v, std::abs(v) * 1e-14) << v;
+        }
+    }
+}
+
+TEST(PositionsTextFile, LoadSkipsUnreadableLinesAndKeepsOrder)
+{
+    MyDoubleList list;
+    ASSERT_TRUE(TPositionsTextFile::load(FixtureDir + "positions-mixed.txt", list, QChar('.')));
+    const MyDoubleList expected = {-12.5, 12, 1000, 7, -0.5, 2, 0, 0};
+    EXPECT_EQ(list, expected);
+
+    // With a comma as separator "12,5" is the readable one and "-12.5", "-.5" are not.
+    ASSERT_TRUE(TPositionsTextFile::load(FixtureDir + "positions-mixed.txt", list, QChar(',')));
+    const MyDoubleList expectedComma = {12.5, 12, 1000, 7, 2, 0};
+    EXPECT_EQ(list, expectedComma);
+}
+
+TEST(PositionsTextFile, LoadSplitsAtCrLfAndCrAndLfAndStopsAtNul)
+{
+    MyDoubleList list;
+    ASSERT_TRUE(TPositionsTextFile::load(FixtureDir + "positions-line-ends.txt", list, QChar('.')));
+    const MyDoubleList expected = {1, 2, 3, 4, 5};
+    EXPECT_EQ(list, expected);
+}
+
+TEST(PositionsTextFile, LoadFailureLeavesTheListAlone)
+{
+    QTemporaryDir dir;
+    MyDoubleList list = {1, 2};
+    EXPECT_FALSE(TPositionsTextFile::load(dir.filePath("missing.txt"), list));
+    EXPECT_FALSE(TPositionsTextFile::load(dir.path(), list));  // a folder cannot be read as a file
+    EXPECT_EQ(list, (MyDoubleList{1, 2}));
+}
+
+TEST(PositionsTextFile, SaveWritesCrLfLinesAndReadsBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    const MyDoubleList values = {1234.5, 0.00001234, 1e20, -0.5, 0};
+    ASSERT_TRUE(TPositionsTextFile::save(path, values, QChar('.')));
+    EXPECT_EQ(readAll(path), QByteArray("1234.5\r\n1.234E-5\r\n1E20\r\n-0.5\r\n0\r\n"));
+    MyDoubleList back;
+    ASSERT_TRUE(TPositionsTextFile::load(path, back, QChar('.')));
+    EXPECT_EQ(back, values);
+
+    ASSERT_TRUE(TPositionsTextFile::save(path, {-12.5, 0.25}, QChar(',')));
+    EXPECT_EQ(readAll(path), QByteArray("-12,5\r\n0,25\r\n"));
+
+    // The regional separator, whatever it is, reads back what it wrote.
+    ASSERT_TRUE(TPositionsTextFile::save(path, values));
+    ASSERT_TRUE(TPositionsTextFile::load(path, back));
+    EXPECT_EQ(back, values);
+}
+
+TEST(PositionsTextFile, EmptyListAndBlankFileRoundTrip)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("empty.txt");
+    ASSERT_TRUE(TPositionsTextFile::save(path, {}));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    MyDoubleList list = {5};
+    ASSERT_TRUE(TPositionsTextFile::load(path, list));
+    EXPECT_TRUE(list.empty());
+
+    QFile blank(dir.filePath("blank.txt"));
+    ASSERT_TRUE(blank.open(QIODevice::WriteOnly));
+    blank.write(" \r\n\t\r\n\r\r\n   ");
+    blank.close();
+    list = {5};
+    ASSERT_TRUE(TPositionsTextFile::load(blank.fileName(), list));
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(PositionsTextFile, FailedSaveKeepsTheExistingFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keep.txt");
+    ASSERT_TRUE(TPositionsTextFile::save(path, {1, 2, 3}, QChar('.')));
+    EXPECT_FALSE(TPositionsTextFile::save(dir.filePath("no/such/folder/x.txt"), {1}));
+    // A read-only folder: the temporary file beside the target cannot be created.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool wrote = TPositionsTextFile::save(path, {9}, QChar('.'));
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (wrote)
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_EQ(readAll(path), QByteArray("1\r\n2\r\n3\r\n"));
+}
+
+}  // namespace
