@@ -1,0 +1,92 @@
+#pragma once
+// CalcPositionSize: contracts for the next position from the sizing record, the previous
+// size, the equity before the position and the trailing reference. Keeps no state, reports
+// nothing. Model 0 returns FixedContracts as it is; models 1 to 4 give whole numbers capped
+// at their maximum; any other model gives 0. Inline, for the trial loop.
+#include <cmath>
+#include <cstdint>
+
+#include "PosSizingRec.h"
+
+class TPositionSizer {
+public:
+    static double calcPositionSize(const PosSizingRec& rec, double prev, double equity,
+                                   double ref) {
+        switch (rec.Model) {
+        case SizingFixed: return fixed(rec);
+        case SizingFixedAmount: return fixedAmount(rec, prev, equity);
+        case SizingFixedAmountTrail: return fixedAmountTrail(rec, prev, equity, ref);
+        case SizingConservative: return conservative(rec, prev, equity);
+        case SizingPercentRisk: return percentRisk(rec, equity);
+        default: return 0;
+        }
+    }
+
+    // x rounded toward zero, held to the 64-bit range.
+    static double trunc64(double x) {
+        constexpr double limit = 9223372036854775807.0;
+        if (x >= limit) return limit;
+        if (x <= -limit) return -limit;
+        if (x != x) return 0;
+        return static_cast<double>(static_cast<std::int64_t>(x));
+    }
+
+    static double fixed(const PosSizingRec& rec) { return rec.FixedContracts; }
+
+    static double fixedAmount(const PosSizingRec& rec, double prev, double equity) {
+        const double inc = rec.FixedAmountIncMargin;
+        double size = prev;
+        if (prev * rec.FixedAmountDecMargin > equity || !((prev + 1) * inc > equity))
+            size = trunc64(equity / inc);
+        return cap(size, rec.FixedAmountMaxContracts);
+    }
+
+    // The trailing rule weighs the last position's loss per contract held; with no contract
+    // held (prev 0) there is nothing to weigh and the rule is passed over.
+    static double fixedAmountTrail(const PosSizingRec& rec, double prev, double equity,
+                                   double ref) {
+        const double inc = rec.FixedAmountTrailIncMargin;
+        double size = prev;
+        if (prev * rec.FixedAmountTrailDecMargin > equity || !((prev + 1) * inc > equity) ||
+            (prev != 0 && (ref - equity) / prev > rec.FixedAmountTrailValue))
+            size = trunc64(equity / inc);
+        return cap(size, rec.FixedAmountTrailMaxContracts);
+    }
+
+    static double conservative(const PosSizingRec& rec, double prev, double equity) {
+        const double m = rec.ConservativeMargin;
+        const double d = rec.ConservativeMaxDD;
+        double size = prev;
+        if (prev * m + d * (prev - 1) * prev / 2 > equity ||
+            !((prev + 1) * m + d * (prev + 1) * (prev + 2) / 2 > equity))
+            size = trunc64(conservativeTarget(rec, equity));
+        return cap(size, rec.ConservativeMaxContracts);
+    }
+
+    // The larger root of (D/2) x^2 + (D/2 + M) x - equity = 0; 0 when there is none.
+    static double conservativeTarget(const PosSizingRec& rec, double equity) {
+        const double a = rec.ConservativeMaxDD / 2;
+        const double b = rec.ConservativeMaxDD / 2 + rec.ConservativeMargin;
+        const double c = -equity;
+        const double q = b * b - 4 * a * c;
+        if (q == 0) return -b / (2 * a);
+        if (q > 0) {
+            const double r1 = (-b + std::sqrt(q)) / (2 * a);
+            const double r2 = (-b - std::sqrt(q)) / (2 * a);
+            return r1 > r2 ? r1 : r2;
+        }
+        return 0;
+    }
+
+    static double percentRisk(const PosSizingRec& rec, double equity) {
+        const double risk = equity * rec.PercentRiskRiskFraction;
+        const double byRisk = trunc64(risk / (rec.PercentRiskWorstLoss * 2));
+        const double byMargin = trunc64((equity - risk) / rec.PercentRiskMargin);
+        return cap(byRisk < byMargin ? byRisk : byMargin, rec.PercentRiskMaxContracts);
+    }
+
+private:
+    static double cap(double size, qint32 maxContracts) {
+        return size > maxContracts ? static_cast<double>(maxContracts) : size;
+    }
+};
