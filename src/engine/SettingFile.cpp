@@ -1,0 +1,130 @@
+#include "SettingFile.h"
+
+#include "FormRules.h"
+#include "KeyValueText.h"
+#include "SettingsForm.h"
+
+namespace {
+
+using K = SettingKind;
+
+const TSettingKey kKeys[] = {
+    {"Trades", "Edit_Trades", K::Number, "100"},
+    {"Trials", "Edit_Trials", K::Number, "1000"},
+    {"StartingCapital", "Edit_StartingCapital", K::Number, "10000"},
+    {"MinimumCapital", "Edit_MinimumCapital", K::Number, "5000"},
+    {"Sizing_FixedSize", "RB_Sizing_Fixed", K::Flag, ""},
+    {"Sizing_FixedAmount", "RB_Sizing_FixAmount", K::Flag, ""},
+    {"Sizing_FixedAmountTrail", "RB_Sizing_FixAmountTrail", K::Flag, ""},
+    {"Sizing_Conservative", "RB_Sizing_Conservative", K::Flag, ""},
+    {"Sizing_PercentRisk", "RB_Sizing_PercentRisk", K::Flag, ""},
+    {"Sizing_FixedSize_Contracts", "Edit_Sizing_Fixed", K::Number, "1"},
+    {"Sizing_FixedAmount_IncMargin", "Edit_Sizing_FixAmount", K::Number, "10000"},
+    {"Sizing_FixedAmount_DecMargin", "Edit_Sizing_FixAmountLowerBound", K::Number, "5000"},
+    {"Sizing_FixedAmount_MaxContracts", "Edit_Sizing_FixAmount_MaxSize", K::Number, "100"},
+    {"Sizing_FixedAmountTrail_IncMargin", "Edit_Sizing_FixAmountTrail_Inc", K::Number, "10000"},
+    {"Sizing_FixedAmountTrail_DecMargin", "Edit_Sizing_FixAmountTrail_Dec", K::Number, "5000"},
+    {"Sizing_FixedAmountTrail_Trail", "Edit_Sizing_FixAmountTrail_Trail", K::Number, "1000"},
+    {"Sizing_FixedAmountTrail_MaxContracts", "Edit_Sizing_FixAmountTrail_Size", K::Number, "100"},
+    {"Sizing_Conservative_Margin", "Edit_Sizing_Margin", K::Number, "10000"},
+    {"Sizing_Conservative_DD", "Edit_Sizing_DD", K::Number, "1000"},
+    {"Sizing_Conservative_MaxContracts", "Edit_Sizing_ConvSize", K::Number, "100"},
+    {"Sizing_PercentRisk_Margin", "Edit_Sizing_PercentRisk_Margin", K::Number, "5000"},
+    {"Sizing_PercentRisk_Worst", "Edit_Sizing_PercentRisk_WorstLoss", K::Number, "1000"},
+    {"Sizing_PercentRisk_RiskPct", "Edit_Sizing_PercentRisk_RiskPct", K::Number, "10"},
+    {"Sizing_PercentRisk_MaxContracts", "Edit_Sizing_PercentRisk_MaxSize", K::Number, "100"},
+    {"DataSource_TextFile", "RB_Position_File", K::Flag, ""},
+    {"DataSource_PerformanceFile", "RB_Position_SysPerformanceFile", K::Flag, ""},
+    {"DataSource_Corvantis", "RB_CorvantisChartSystem", K::Flag, ""},
+    {"DataSource_Static", "RB_Position_StaticModel", K::Flag, ""},
+    {"DataSource_TextFile_Filename", "Edit_PosFile", K::Name, ""},
+    {"DataSource_PerformanceFile_Filename", "Edit_SysPerformance", K::Name, ""},
+    {"DataSource_Corvantis_Chart", "Edit_Chart", K::Name, ""},
+    {"DataSource_Corvantis_System", "Edit_System", K::Name, ""},
+    {"DataSource_Static_Win", "Edit_Winners", K::Static, "50"},
+    {"DataSource_Static_Lose", "Edit_Losers", K::Static, "50"},
+    {"DataSource_Static_WinAmt", "Edit_WinningAmount", K::Static, "100"},
+    {"DataSource_Static_LoseAmt", "Edit_LosingAmount", K::Static, "100"},
+    {"Preprocessing_TransactionCost_Enabled", "CB_TransactionCost", K::Flag, ""},
+    {"Preprocessing_TransactionCost_Value", "Edit_UnitTransactionCost", K::Number, "5"},
+    {"Preprocessing_CutBestWinner_Enabled", "CB_CutBestWinners", K::Flag, ""},
+    {"Preprocessing_CutBestWinner_Rate", "Edit_CutWinnerPct", K::Number, "1"},
+    {"Preprocessing_CutWorstLoser_Enabled", "CB_CutWorstLosers", K::Flag, ""},
+    {"Preprocessing_CutWorstLoser_Rate", "Edit_CutLoserPct", K::Number, "1"},
+    {"Preprocessing_PriceMultiple_Enabled", "CB_PriceMultiple", K::Flag, ""},
+    {"Preprocessing_PriceMultiple_Value", "Edit_UnitValue", K::Number, "1"},
+    {"Options_EquityCurves_Enabled", "CB_EquityCurves_Enable", K::Flag, ""},
+    {"Options_RandSeed_Enabled", "CB_UseRandomSeed", K::Flag, ""},
+    {"Options_RandSeed_Value", "Edit_SeedValue", K::Number, "1"},
+};
+
+}  // namespace
+
+std::span<const TSettingKey> TSettingFile::keys() { return kKeys; }
+
+const TSettingKey* TSettingFile::findKey(QStringView key)
+{
+    for (const TSettingKey& k : kKeys) {
+        if (key.compare(QLatin1String(k.key), Qt::CaseInsensitive) == 0)
+            return &k;
+    }
+    return nullptr;
+}
+
+TKeyValueText TSettingFile::toEntries(const TSettingsForm& form)
+{
+    TKeyValueText entries;
+    for (const TSettingKey& k : kKeys) {
+        const QString control = QLatin1String(k.control);
+        const QString value = k.kind == SettingKind::Flag
+                                  ? QString(form.isChecked(control) ? QLatin1Char('T') : QLatin1Char('F'))
+                                  : form.controlText(control);
+        if (!value.isEmpty())
+            entries.append(QLatin1String(k.key), value);
+    }
+    return entries;
+}
+
+void TSettingFile::applyEntries(TSettingsForm& form, const TKeyValueText& entries)
+{
+    for (const TSettingKey& k : kKeys) {
+        const QString control = QLatin1String(k.control);
+        const QString value = entries.value(QString::fromLatin1(k.key));
+        const QString defaultValue = QLatin1String(k.defaultValue);
+        switch (k.kind) {
+        case SettingKind::Number:
+            form.setControlText(control, ValueOrDefault(value, defaultValue));
+            break;
+        case SettingKind::Name:
+            form.setControlText(control, value);
+            break;
+        case SettingKind::Static:
+            form.setControlText(control, value);
+            if (form.controlText(control).isEmpty())
+                form.setControlText(control, defaultValue);
+            break;
+        case SettingKind::Flag:
+            TFormRules::setFlag(form, control, value == QLatin1String("T"));
+            break;
+        }
+    }
+}
+
+bool TSettingFile::SaveSettingFile(const TSettingsForm& form, const QString& path)
+{
+    return toEntries(form).writeFile(path);
+}
+
+bool TSettingFile::LoadSettingFile(TSettingsForm& form, const QString& path)
+{
+    TKeyValueText entries;
+    if (!entries.readFile(path))
+        return false;
+    applyEntries(form, entries);
+    return true;
+}
+
+QString TSettingFile::ValueOrDefault(const QString& value, const QString& defaultValue)
+{
+    return value.trimmed().isEmpty() ? defaultValue : value;
+}

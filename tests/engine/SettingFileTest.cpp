@@ -1,0 +1,214 @@
+#include "engine/SettingFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "engine/FormDefaults.h"
+#include "engine/KeyValueText.h"
+#include "engine/MapSettingsForm.h"
+
+namespace {
+
+const QString FixtureDir = QStringLiteral(VARSOLO_SOURCE_DIR "/tests/engine/fixtures/");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+TMapSettingsForm loaded(const QByteArray& text)
+{
+    TMapSettingsForm form;
+    TKeyValueText entries;
+    entries.parse(text);
+    TSettingFile::applyEntries(form, entries);
+    return form;
+}
+
+TEST(SettingFile, KeyTableCoversEachSettingsControlOnce)
+{
+    ASSERT_EQ(TSettingFile::keys().size(), 47u);
+    QSet<QString> keys, controls;
+    for (const TSettingKey& k : TSettingFile::keys()) {
+        keys.insert(QString::fromLatin1(k.key).toLower());
+        controls.insert(QString::fromLatin1(k.control));
+        const TControlDefault* d = TFormDefaults::find(QString::fromLatin1(k.control));
+        ASSERT_NE(d, nullptr) << k.control;
+        EXPECT_EQ(d->kind == ControlKind::Edit, k.kind != SettingKind::Flag) << k.control;
+    }
+    EXPECT_EQ(keys.size(), 47);
+    EXPECT_EQ(controls.size(), 47);
+    EXPECT_EQ(TSettingFile::findKey(u"sizing_percentrisk_worst")->control,
+              std::string_view("Edit_Sizing_PercentRisk_WorstLoss"));
+    EXPECT_EQ(TSettingFile::findKey(u"Sizing_PercentRisk_WorstLoss"), nullptr);
+}
+
+TEST(SettingFile, WritesTheWindowsStartInTableOrderWithCrLf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("start.ini");
+    TMapSettingsForm form;
+    ASSERT_TRUE(TSettingFile::SaveSettingFile(form, path));
+    EXPECT_EQ(readAll(path), readAll(FixtureDir + "settingfile-window-start.ini"));
+}
+
+TEST(SettingFile, RoundTripKeepsEveryTextAndFlag)
+{
+    TMapSettingsForm form;
+    form.setControlText("Edit_Trials", " 250 ");
+    form.setControlText("Edit_Chart", "ES=F daily");
+    form.setControlText("Edit_System", "Breakout \xc3\xa9t\xc3\xa9");
+    form.setControlText("Edit_PosFile", "samples/trend-follower.txt");
+    form.setControlText("Edit_Winners", "   ");
+    form.setControlText("Edit_UnitValue", "12,5");
+    form.setCheckedRaw("RB_Sizing_Fixed", false);
+    form.setCheckedRaw("RB_Sizing_PercentRisk", true);
+    form.setCheckedRaw("RB_Position_StaticModel", false);
+    form.setCheckedRaw("RB_Position_File", true);
+    form.setCheckedRaw("CB_CutWorstLosers", true);
+    form.setCheckedRaw("CB_UseRandomSeed", true);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("round.ini");
+    ASSERT_TRUE(TSettingFile::SaveSettingFile(form, path));
+    TMapSettingsForm back;
+    ASSERT_TRUE(TSettingFile::LoadSettingFile(back, path));
+    for (const TSettingKey& k : TSettingFile::keys()) {
+        const QString c = QString::fromLatin1(k.control);
+        EXPECT_EQ(back.controlText(c), form.controlText(c)) << k.key;
+        EXPECT_EQ(back.isChecked(c), form.isChecked(c)) << k.key;
+    }
+}
+
+TEST(SettingFile, EmptyValuesAreNotWrittenAndReadBackAsDefaults)
+{
+    TMapSettingsForm form;
+    form.setControlText("Edit_Trades", "");
+    form.setControlText("Edit_Sizing_Margin", "");
+    form.setControlText("Edit_Losers", "");
+    const QByteArray text = TSettingFile::toEntries(form).toBytes();
+    EXPECT_FALSE(text.contains("Trades="));
+    EXPECT_FALSE(text.contains("Sizing_Conservative_Margin="));
+    EXPECT_FALSE(text.contains("DataSource_TextFile_Filename"));
+    EXPECT_FALSE(text.contains("DataSource_Corvantis_Chart"));
+
+    const TMapSettingsForm back = loaded(text);
+    EXPECT_EQ(back.controlText("Edit_Trades"), "100");
+    EXPECT_EQ(back.controlText("Edit_Sizing_Margin"), "10000");
+    EXPECT_EQ(back.controlText("Edit_Losers"), "50");
+    EXPECT_EQ(back.controlText("Edit_PosFile"), "");
+}
+
+struct ReadCase {
+    const char* text;
+    const char* control;
+    const char* expected;  // the edit's text, or "checked"/"unchecked"
+};
+
+TEST(SettingFile, ReadingRules)
+{
+    const ReadCase cases[] = {
+        {"trades=250\r\nTrades=300\r\n", "Edit_Trades", "250"},
+        {"Bogus\r\nTRADES=7\nTrades=8", "Edit_Trades", "7"},
+        {"Trials= 7 \r\n", "Edit_Trials", " 7 "},
+        {"Trials=   \r\n", "Edit_Trials", "1000"},
+        {"Trials=abc\r\n", "Edit_Trials", "abc"},
+        {"DataSource_Static_Win=   \r\n", "Edit_Winners", "   "},
+        {"DataSource_Static_Win=\r\n", "Edit_Winners", "50"},
+        {"DataSource_Corvantis_Chart=a=b\r\n", "Edit_Chart", "a=b"},
+        {"DataSource_Corvantis_System= x \r\n", "Edit_System", " x "},
+        {"Sizing_FixedAmount=T\r\n", "RB_Sizing_FixAmount", "checked"},
+        {"Sizing_FixedAmount=t\r\n", "RB_Sizing_FixAmount", "unchecked"},
+        {"Sizing_FixedAmount=TRUE\r\n", "RB_Sizing_FixAmount", "unchecked"},
+        {"Sizing_FixedAmount=T \r\n", "RB_Sizing_FixAmount", "unchecked"},
+        {"sizing_fixedamount=T\r\n", "RB_Sizing_FixAmount", "checked"},
+        {"Sizing_FixedSize=T\r\nSizing_PercentRisk=T\r\n", "RB_Sizing_PercentRisk", "checked"},
+        {"Sizing_FixedSize=T\r\nSizing_PercentRisk=T\r\n", "RB_Sizing_Fixed", "unchecked"},
+        {"Options_EquityCurves_Enabled=T", "CB_EquityCurves_Enable", "checked"},
+        // Line ends of every kind.
+        {"Trials=1\rTrades=2\nStartingCapital=3\r\n", "Edit_Trades", "2"},
+        {"Trials=1\rTrades=2\nStartingCapital=3\r\n", "Edit_StartingCapital", "3"},
+        // An empty file: defaults on reading, which differ from the window's start in two places.
+        {"", "Edit_Trades", "100"},
+        {"", "Edit_Sizing_Margin", "10000"},
+        {"", "Edit_Trials", "1000"},
+        {"", "Edit_PosFile", ""},
+        {"", "RB_Sizing_Fixed", "unchecked"},
+        {"", "RB_Position_StaticModel", "unchecked"},
+    };
+    for (const ReadCase& c : cases) {
+        const TMapSettingsForm form = loaded(c.text);
+        const QString control = QString::fromLatin1(c.control);
+        const QString expected = QString::fromLatin1(c.expected);
+        if (expected == "checked" || expected == "unchecked")
+            EXPECT_EQ(form.isChecked(control), expected == "checked") << c.text << " -> " << c.control;
+        else
+            EXPECT_EQ(form.controlText(control), expected) << c.text << " -> " << c.control;
+    }
+}
+
+TEST(SettingFile, FlagsRunTheClickRules)
+{
+    // The window starts with Fixed and Static Model: their edits are on, the others off.
+    TMapSettingsForm form = loaded("Sizing_PercentRisk=T\r\nDataSource_TextFile=T\r\n"
+                                   "Options_RandSeed_Enabled=T\r\nPreprocessing_CutBestWinner_Enabled=T\r\n");
+    EXPECT_TRUE(form.isControlEnabled("Edit_Sizing_PercentRisk_WorstLoss"));
+    EXPECT_FALSE(form.isControlEnabled("Edit_Sizing_Fixed"));
+    EXPECT_TRUE(form.isControlEnabled("Edit_PosFile"));
+    EXPECT_FALSE(form.isControlEnabled("Edit_Winners"));
+    EXPECT_TRUE(form.isControlEnabled("Edit_SeedValue"));
+    EXPECT_TRUE(form.isControlEnabled("Edit_CutWinnerPct"));
+    EXPECT_FALSE(form.isControlEnabled("Edit_CutLoserPct"));
+
+    // A later file without flags unchecks everything but leaves the radio groups' enabling as
+    // it was; the check boxes that change run their rules.
+    TKeyValueText none;
+    none.parse("Trades=5\r\n");
+    TSettingFile::applyEntries(form, none);
+    EXPECT_FALSE(form.isChecked("RB_Sizing_PercentRisk"));
+    EXPECT_TRUE(form.isControlEnabled("Edit_Sizing_PercentRisk_WorstLoss"));
+    EXPECT_TRUE(form.isControlEnabled("Edit_PosFile"));
+    EXPECT_FALSE(form.isControlEnabled("Edit_SeedValue"));
+    EXPECT_FALSE(form.isControlEnabled("Edit_CutWinnerPct"));
+}
+
+TEST(SettingFile, FailuresChangeNothing)
+{
+    QTemporaryDir dir;
+    TMapSettingsForm form;
+    form.setControlText("Edit_Trades", "42");
+    EXPECT_FALSE(TSettingFile::LoadSettingFile(form, dir.filePath("missing.ini")));
+    EXPECT_FALSE(TSettingFile::LoadSettingFile(form, dir.path()));
+    EXPECT_EQ(form.controlText("Edit_Trades"), "42");
+    EXPECT_TRUE(form.isChecked("RB_Sizing_Fixed"));
+
+    EXPECT_FALSE(TSettingFile::SaveSettingFile(form, dir.filePath("no/such/folder/x.ini")));
+
+    // An empty file is a successful read.
+    const QString empty = dir.filePath("empty.ini");
+    ASSERT_TRUE(writeFile(empty, {}));
+    EXPECT_TRUE(TSettingFile::LoadSettingFile(form, empty));
+    EXPECT_EQ(form.controlText("Edit_Trades"), "100");
+}
+
+TEST(SettingFile, ValueOrDefault)
+{
+    const struct {
+        const char* value;
+        const char* expected;
+    } cases[] = {{"", "D"}, {"   ", "D"}, {"\t ", "D"}, {" 5 ", " 5 "}, {"x", "x"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TSettingFile::ValueOrDefault(c.value, "D"), QString::fromLatin1(c.expected)) << c.value;
+}
+
+}  // namespace
