@@ -1,0 +1,21 @@
+// varsolo-cli: runs the simulator's Start press and its helpers from the command line.
+#include <QString>
+#include <QStringList>
+#include <iostream>
+
+#include "CliDispatcher.h"
+#include "PositionsCommand.h"
+#include "RunCommand.h"
+
+int main(int argc, char** argv)
+{
+    static const TCliCommand commands[] = {
+        {"run", &TRunCommand::execute, TRunCommand::Usage},
+        {"positions", &TPositionsCommand::execute, TPositionsCommand::Usage},
+    };
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    std::ios::sync_with_stdio(false);
+    return TCliDispatcher::dispatch(commands, args, std::cout, std::cerr);
+}
