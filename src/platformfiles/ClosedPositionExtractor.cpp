@@ -1,6 +1,34 @@
 #include "ClosedPositionExtractor.h"
 
-// Placeholder until the performance-file reader lands: every file counts as unreadable.
-bool TClosedPositionExtractor::extractClosedPositions(const QString&, MyDoubleList&, double&) {
-    return false;
+#include <exception>
+
+#include "asFastFileLoader.h"
+#include "asTradingSystemData.h"
+
+bool TClosedPositionExtractor::extractClosedPositions(const QString& fileName, MyDoubleList& positions,
+                                                      double& sourceDays) {
+    positions.clear();
+    try {
+        const TasFastFileLoader loader(fileName);
+        TasTradingSystemData data;
+        data.readFromLoader(loader);
+
+        std::size_t total = 0;
+        for (int slot = 0; slot < data.closedPositions.slotCount(); ++slot)
+            total += static_cast<std::size_t>(data.closedPositions.getList(slot)->count());
+        positions.resize(total);
+        std::size_t i = 0;
+        for (int slot = 0; slot < data.closedPositions.slotCount(); ++slot) {
+            const TasClosedPositionList& list = *data.closedPositions.getList(slot);
+            for (int k = 0; k < list.count(); ++k)
+                positions[i++] = list.itemFromEnd(k)->netProfit();
+        }
+        data.computeDaysSpanned();
+        sourceDays = data.daysSpanned();
+        return true;
+    } catch (const std::exception&) {
+        positions.clear();
+        positions.shrink_to_fit();
+        return false;
+    }
 }

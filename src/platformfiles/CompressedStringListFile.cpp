@@ -1,0 +1,111 @@
+#include "CompressedStringListFile.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr char kMagic[] = "CORVANTIS";
+constexpr int kMagicSize = 9;
+constexpr qint64 kInputPiece = 256 * 1024;
+constexpr qint64 kOutputPiece = 1024 * 1024;
+
+// Inflates what follows the header into out, piece by piece; stops at the end of the stream,
+// at the first error or at the limit.
+void inflateStream(QFile& in, QFile& out, qint64 limit) {
+    z_stream zs;
+    std::memset(&zs, 0, sizeof zs);
+    if (inflateInit(&zs) != Z_OK)
+        return;
+    std::vector<unsigned char> input(kInputPiece);
+    std::vector<unsigned char> output(kOutputPiece);
+    qint64 written = 0;
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+        const qint64 got = in.read(reinterpret_cast<char*>(input.data()), kInputPiece);
+        if (got <= 0)
+            break;  // truncated
+        zs.next_in = input.data();
+        zs.avail_in = static_cast<uInt>(got);
+        do {
+            zs.next_out = output.data();
+            zs.avail_out = static_cast<uInt>(kOutputPiece);
+            status = inflate(&zs, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+                inflateEnd(&zs);
+                return;  // damaged
+            }
+            const qint64 produced = std::min<qint64>(kOutputPiece - zs.avail_out, limit - written);
+            if (produced > 0 &&
+                out.write(reinterpret_cast<const char*>(output.data()), produced) != produced) {
+                inflateEnd(&zs);
+                return;
+            }
+            written += produced;
+            if (written >= limit) {
+                inflateEnd(&zs);
+                return;
+            }
+        } while (zs.avail_out == 0 && status != Z_STREAM_END);
+    }
+    inflateEnd(&zs);
+}
+
+}  // namespace
+
+bool TCompressedStringListFile::checkCompressedHeader(const Header& header) {
+    if (std::memcmp(header.data(), kMagic, kMagicSize) != 0)
+        return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(header.data()) + kMagicSize;
+    const auto version = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) |
+                                                   static_cast<std::uint32_t>(b[1]) << 8 |
+                                                   static_cast<std::uint32_t>(b[2]) << 16 |
+                                                   static_cast<std::uint32_t>(b[3]) << 24);
+    return version <= kMaxVersion;
+}
+
+bool TCompressedStringListFile::isCompressedStringListFile(const QString& fileName, Header& header) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.read(header.data(), kHeaderSize) != kHeaderSize)
+        return false;
+    return checkCompressedHeader(header);
+}
+
+qint64 TCompressedStringListFile::inflationLimit(qint64 compressedSize) {
+    constexpr qint64 kGiB = qint64(1) << 30;
+    return std::max(kGiB, compressedSize * 1000);
+}
+
+bool TCompressedStringListFile::decompressToTempFile(const QString& fileName, const QString& tempFileName,
+                                                      std::unique_ptr<QFile>& tempFile,
+                                                      qint64& inflatedSize) {
+    inflatedSize = 0;
+    Header header;
+    if (!isCompressedStringListFile(fileName, header))
+        return false;
+
+    QFile in(fileName);
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Cannot open file " + fileName.toStdString());
+    tempFile = std::make_unique<QFile>(tempFileName);
+    if (tempFileName.isEmpty() || !tempFile->open(QIODevice::ReadWrite | QIODevice::Truncate))
+        throw std::runtime_error("Cannot create file " + tempFileName.toStdString());
+
+    // The file may have changed since the first look; a header that no longer passes leaves
+    // the temporary file empty.
+    if (in.read(header.data(), kHeaderSize) == kHeaderSize && checkCompressedHeader(header)) {
+        char reserved[4];
+        if (in.read(reserved, sizeof reserved) == sizeof reserved)
+            inflateStream(in, *tempFile, inflationLimit(in.size()));
+    }
+    tempFile->flush();
+    inflatedSize = tempFile->size();
+    tempFile->seek(0);
+    return true;
+}

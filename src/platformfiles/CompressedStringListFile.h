@@ -1,0 +1,33 @@
+#pragma once
+// The compressed container of a system performance file: "CORVANTIS", a 32-bit little-endian
+// version (accepted up to 1012), 4 reserved bytes, then one zlib stream holding the keyed text.
+#include <QFile>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class TCompressedStringListFile {
+public:
+    static constexpr int kHeaderSize = 13;
+    static constexpr int kStreamOffset = 17;
+    static constexpr std::int32_t kMaxVersion = 1012;
+    using Header = std::array<char, kHeaderSize>;
+
+    static bool checkCompressedHeader(const Header& header);
+    // True when the file exists, its first 13 bytes can be read and they pass the check.
+    static bool isCompressedStringListFile(const QString& fileName, Header& header);
+
+    // Inflates the container into tempFileName and hands that file back open, rewound, in
+    // tempFile (the caller closes and deletes it). False, with size 0 and nothing created,
+    // when the file is not a container. A damaged or truncated stream ends the inflation
+    // silently with what came out before the damage; so does output beyond
+    // max(1 GiB, 1000 x the file's size), which only a hostile stream produces.
+    // Throws std::runtime_error when the input cannot be opened or the temporary file
+    // cannot be created.
+    static bool decompressToTempFile(const QString& fileName, const QString& tempFileName,
+                                     std::unique_ptr<QFile>& tempFile, qint64& inflatedSize);
+
+    static qint64 inflationLimit(qint64 compressedSize);
+};

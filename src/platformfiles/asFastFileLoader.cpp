@@ -1,0 +1,173 @@
+#include "asFastFileLoader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "CompressedStringListFile.h"
+#include "TempFileGuard.h"
+#include "TempFileUtilities.h"
+#include "asFastLookupTable.h"
+
+namespace {
+
+constexpr char kZeroEntry[] = {1, 0, '0'};
+constexpr char kOneEntry[] = {1, 0, '1'};
+
+constexpr std::array<bool, 256> makeLineEnds() {
+    std::array<bool, 256> ends{};
+    ends['\r'] = ends['\n'] = ends['\0'] = true;
+    return ends;
+}
+constexpr std::array<bool, 256> kLineEnd = makeLineEnds();
+
+std::string_view entryText(const char* entry) {
+    std::uint16_t length;
+    std::memcpy(&length, entry, sizeof length);
+    return {entry + sizeof length, length};
+}
+
+}  // namespace
+
+TasFastFileLoader::TasFastFileLoader(const QString& fileName) {
+    pool_.push_back(kZeroEntry);
+    pool_.push_back(kOneEntry);
+
+    TTempFileGuard temp;
+    TTempFileUtilities::createTempFileName(temp.path);  // no name: a container fails below
+
+    qint64 textSize = 0;
+    if (TCompressedStringListFile::decompressToTempFile(fileName, temp.path, temp.file, textSize)) {
+        index_ = std::make_unique<TasFastLookupTable>(slotCountFor(textSize));
+        scan(*temp.file);
+        return;
+    }
+    if (!QFileInfo::exists(fileName))
+        return;
+    QFile plain(fileName);
+    if (!plain.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Cannot open file " + fileName.toStdString());
+    // Sized from the file itself as well, so that a large plain file keeps short buckets.
+    index_ = std::make_unique<TasFastLookupTable>(slotCountFor(plain.size()));
+    scan(plain);
+}
+
+TasFastFileLoader::~TasFastFileLoader() = default;
+
+int TasFastFileLoader::slotCountFor(qint64 textSize) {
+    const double lines = static_cast<double>(textSize / 50);
+    double slots = 0;
+    if (lines > 10000)
+        slots = std::nearbyint(lines / (std::log2(lines) + 3));
+    if (!(slots >= TasFastLookupTable::kDefaultSlotCount))
+        return TasFastLookupTable::kDefaultSlotCount;
+    return slots > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max() / 2
+                                                        : static_cast<int>(slots);
+}
+
+void TasFastFileLoader::scan(QIODevice& text) {
+    const std::unique_ptr<char[]> buffer(new char[kReadSize]);
+    // A line that spans two reads is gathered here; both are capped just past the limit.
+    std::string key, value;
+    key.reserve(kMaxFieldLength + 1);
+    value.reserve(kMaxFieldLength + 1);
+    bool seenEquals = false;
+    bool carrying = false;
+
+    const auto gather = [&](const char* from, const char* to) {
+        if (!seenEquals) {
+            const char* eq = static_cast<const char*>(std::memchr(from, '=', to - from));
+            const char* keyEnd = eq ? eq : to;
+            key.append(from, std::min<std::size_t>(keyEnd - from, kMaxFieldLength + 1 - key.size()));
+            if (!eq)
+                return;
+            seenEquals = true;
+            from = eq + 1;
+        }
+        value.append(from, std::min<std::size_t>(to - from, kMaxFieldLength + 1 - value.size()));
+    };
+
+    for (;;) {
+        const qint64 got = text.read(buffer.get(), kReadSize);
+        if (got <= 0)
+            break;
+        const char* p = buffer.get();
+        const char* const end = p + got;
+        while (p < end) {
+            const char* q = p;
+            while (q < end && !kLineEnd[static_cast<unsigned char>(*q)])
+                ++q;
+            if (q == end) {
+                gather(p, q);
+                carrying = true;
+                break;
+            }
+            if (carrying) {
+                gather(p, q);
+                finishLine(key, seenEquals ? std::string_view(value) : std::string_view());
+                key.clear();
+                value.clear();
+                seenEquals = false;
+                carrying = false;
+            } else {
+                const std::string_view line(p, q - p);
+                const std::size_t eq = line.find('=');
+                if (eq == std::string_view::npos)
+                    finishLine(line, {});
+                else
+                    finishLine(line.substr(0, eq), line.substr(eq + 1));
+            }
+            p = q + 1;
+        }
+    }
+}
+
+void TasFastFileLoader::finishLine(std::string_view key, std::string_view value) {
+    if (key.empty() || key.size() > kMaxFieldLength)
+        return;
+    if (value.size() > kMaxFieldLength)
+        value = value.substr(0, kMaxFieldLength);
+
+    int candidate;
+    if (value == "0")
+        candidate = 0;
+    else if (value == "1")
+        candidate = 1;
+    else if (pool_.size() < static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        candidate = static_cast<int>(pool_.size());
+    else
+        throw std::length_error("Too many values");
+
+    // A repeated key keeps its first value; its own value is not kept.
+    if (index_->add(key, candidate) == candidate && candidate == static_cast<int>(pool_.size())) {
+        char entry[sizeof(std::uint16_t) + kMaxFieldLength];
+        const auto length = static_cast<std::uint16_t>(value.size());
+        std::memcpy(entry, &length, sizeof length);
+        if (!value.empty())
+            std::memcpy(entry + sizeof length, value.data(), value.size());
+        pool_.push_back(values_.store({entry, sizeof length + value.size()}));
+    }
+    keyCount_ = index_->count();
+}
+
+std::string_view TasFastFileLoader::getValue(std::string_view key) const {
+    if (!index_)
+        throw std::logic_error("The file does not exist: it has no keys");
+    int entry;
+    if (!index_->find(key, entry) || entry < 0 || static_cast<std::size_t>(entry) >= pool_.size())
+        return {};
+    return entryText(pool_[entry]);
+}
+
+std::size_t TasFastFileLoader::memoryUsage() const {
+    std::size_t bytes = values_.bytesReserved() + pool_.size() * sizeof(const char*);
+    if (index_)
+        bytes += index_->memoryUsage();
+    return bytes;
+}

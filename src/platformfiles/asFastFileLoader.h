@@ -1,0 +1,58 @@
+#pragma once
+// Reads a system performance file, plain or in a compressed container, into an in-memory
+// store of key/value pairs with a case-insensitive hashed index. Owns everything it holds;
+// read-only after construction. A container is inflated into a temporary file that is deleted
+// before the constructor returns, whether it succeeds or throws.
+//
+// The constructor throws std::runtime_error when the file exists but cannot be opened or the
+// temporary file cannot be created. A file that does not exist gives a loader without a key
+// index, on which getValue throws std::logic_error.
+//
+// Lines end at CR, LF or NUL; the key is what precedes the first "=", the value what follows.
+// The first occurrence of a key counts. A key longer than 1024 bytes drops its line; a longer
+// value is cut to 1024 bytes. A last line without a line end is not stored.
+#include <QString>
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string_view>
+
+#include "ByteArena.h"
+
+class QIODevice;
+class TasFastLookupTable;
+
+class TasFastFileLoader {
+public:
+    static constexpr std::size_t kMaxFieldLength = 1024;
+    static constexpr qint64 kReadSize = 2 * 1024 * 1024;
+
+    explicit TasFastFileLoader(const QString& fileName);
+    ~TasFastFileLoader();
+    TasFastFileLoader(const TasFastFileLoader&) = delete;
+    TasFastFileLoader& operator=(const TasFastFileLoader&) = delete;
+
+    // The stored value, or an empty text for an absent key. The view lives as long as the
+    // loader.
+    std::string_view getValue(std::string_view key) const;
+
+    bool hasKeyIndex() const { return index_ != nullptr; }
+    int keyCount() const { return keyCount_; }
+    // Value pool entries, the shared "0" and "1" included.
+    int valueCount() const { return static_cast<int>(pool_.size()); }
+    // Bytes held by the store: values, pool and key index.
+    std::size_t memoryUsage() const;
+
+    // Index slots for a text of that many bytes (about 50 bytes a line); at least 2017.
+    static int slotCountFor(qint64 textSize);
+
+private:
+    void scan(QIODevice& text);
+    void finishLine(std::string_view key, std::string_view value);
+
+    std::unique_ptr<TasFastLookupTable> index_;
+    std::deque<const char*> pool_;  // each entry: 2-byte length, then the bytes
+    TByteArena values_;
+    int keyCount_ = 0;
+};

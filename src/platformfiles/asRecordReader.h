@@ -1,0 +1,54 @@
+#pragma once
+// Reads the fields of one record from a loader: every key is the reader's prefix followed by
+// the field's name, decoded with the field's decoder and default. Borrows the loader and the
+// item budget; owns only its prefix. Decoders throw as TValueDecoder does; getValue throws on
+// a loader without a key index.
+#include <span>
+#include <string>
+#include <string_view>
+
+class TasFastFileLoader;
+class TasItemBudget;
+
+class TasRecordReader {
+public:
+    TasRecordReader(const TasFastFileLoader& loader, TasItemBudget& budget, std::string prefix = {});
+
+    // A reader for item i of a list: prefix + itemKey + i + "_".
+    TasRecordReader item(std::string_view itemKey, int i) const;
+    // The key prefix + name + i (the arrays of the settings, without a trailing "_").
+    std::string indexedName(std::string_view name, int i) const;
+
+    std::string_view text(std::string_view name) const;
+    double real(std::string_view name, double defaultValue) const;
+    double dateTime(std::string_view name) const;
+    int integer(std::string_view name, int defaultValue) const;
+    bool flag(std::string_view name) const;
+    bool flagOr(std::string_view name, bool defaultValue) const;
+    bool notZero(std::string_view name) const;
+    int enumeration(std::string_view name, std::span<const std::string_view> names, int defaultValue) const;
+    std::string string(std::string_view name) const { return std::string(text(name)); }
+    // The stored text, or the default when it is empty.
+    std::string stringOr(std::string_view name, std::string_view defaultValue) const;
+
+    // A list count: 0 when empty or not an integer. A positive count is charged to the item
+    // budget (std::length_error when it cannot be afforded).
+    int count(std::string_view name) const;
+    // Charges n items to the budget under the given key name.
+    void claim(long long n, std::string_view name) const;
+
+    const TasFastFileLoader& loader() const { return loader_; }
+    TasItemBudget& budget() const { return budget_; }
+    const std::string& prefix() const { return prefix_; }
+    char decimalSeparator() const { return separator_; }
+
+private:
+    TasRecordReader(const TasFastFileLoader& loader, TasItemBudget& budget, std::string prefix,
+                    char separator);
+
+    const TasFastFileLoader& loader_;
+    TasItemBudget& budget_;
+    std::string prefix_;
+    char separator_;
+    mutable std::string key_;  // scratch for building keys
+};
