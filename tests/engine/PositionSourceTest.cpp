@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "engine/FormRules.h"
+#include "engine/MapSettingsForm.h"
+#include "engine/PlatformLink.h"
+#include "engine/PositionSource.h"
+
+namespace {
+class FakePlatform : public TPlatformLink {
+public:
+    bool running = true;
+    bool succeed = true;
+    QString chart;
+    QString system;
+    int calls = 0;
+
+    bool isCorvantisRunning() override { return running; }
+    bool getChartSystemPositions(const QString& c, const QString& s, MyDoubleList& positions,
+                                 double& sourceDays) override {
+        ++calls;
+        chart = c;
+        system = s;
+        positions = {3, -1, 2};
+        sourceDays = 120.5;
+        return succeed;
+    }
+};
+
+QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& content) {
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return path;
+}
+
+struct SourceFailure {
+    const char* name;
+    std::function<void(TMapSettingsForm&)> setUp;
+    bool withPlatform;
+    const char* message;
+    const char* focus;  // "" when the focus must not move
+};
+
+TEST(PositionSource, FailuresShowTheirMessageAndLeaveTheListEmpty) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString kUnreadable = QStringLiteral("/proc/self/mem");
+    const auto source = [](TMapSettingsForm& f, const char* button) {
+        TFormRules::setFlag(f, QLatin1String(button), true);
+    };
+    const auto text = [](TMapSettingsForm& f, const char* edit, const QString& t) {
+        f.setControlText(QLatin1String(edit), t);
+    };
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+
+    const SourceFailure cases[] = {
+        {"text file name of blanks",
+         [&](TMapSettingsForm& f) {
+             source(f, "RB_Position_File");
+             text(f, "Edit_PosFile", QStringLiteral("   "));
+         },
+         false, "Text File field is empty", "Edit_PosFile"},
+        {"text file missing",
+         [&](TMapSettingsForm& f) {
+             source(f, "RB_Position_File");
+             text(f, "Edit_PosFile", missing);
+         },
+         false, "Text File specified does not exist", "Edit_PosFile"},
+        {"text file name is a folder",
+         [&](TMapSettingsForm& f) {
+             source(f, "RB_Position_File");
+             text(f, "Edit_PosFile", dir.path());
+         },
+         false, "Text File specified does not exist", "Edit_PosFile"},
+        {"performance file name empty",
+         [&](TMapSettingsForm& f) { source(f, "RB_Position_SysPerformanceFile"); }, false,
+         "System Performance File field is empty", "Edit_SysPerformance"},
+        {"performance file missing",
+         [&](TMapSettingsForm& f) {
+             source(f, "RB_Position_SysPerformanceFile");
+             text(f, "Edit_SysPerformance", missing);
+         },
+         false, "System Performance File specified does not exist", "Edit_SysPerformance"},
+        // A file that opens but cannot be read: reading the process's own memory at offset 0
+        // fails with an input/output error, even for the superuser.
+        {"text file unreadable",
+         [&](TMapSettingsForm& f) {
+             source(f, "RB_Position_File");
+             text(f, "Edit_PosFile", kUnreadable);
+         },
+         false, "Error reading position text file", ""},
+        {"chart and system empty",
+         [&](TMapSettingsForm& f) {
+             source(f, "RB_CorvantisChartSystem");
+             text(f, "Edit_Chart", QStringLiteral(" "));
+         },
+         true, "Chart and System name are empty", "Edit_Chart"},
+        {"no platform",
+         [&](TMapSettingsForm& f) {
+             source(f, "RB_CorvantisChartSystem");
+             text(f, "Edit_Chart", QStringLiteral("ES"));
+         },
+         false, "Cannot obtain data when Corvantis is not running", ""},
+        {"winners not whole", [&](TMapSettingsForm& f) { text(f, "Edit_Winners", "50.5"); }, false,
+         "Winning Percentage must be integer from 0 to 100", ""},
+        {"winners above 100", [&](TMapSettingsForm& f) { text(f, "Edit_Winners", "101"); }, false,
+         "Winning Percentage must be integer from 0 to 100", ""},
+        {"losers negative", [&](TMapSettingsForm& f) { text(f, "Edit_Losers", "-1"); }, false,
+         "Losing Percentage must be integer from 0 to 100", ""},
+        {"winning amount 0", [&](TMapSettingsForm& f) { text(f, "Edit_WinningAmount", "0"); },
+         false, "Winning Amount must be real number", ""},
+        {"losing amount letters", [&](TMapSettingsForm& f) { text(f, "Edit_LosingAmount", "x"); },
+         false, "Losing Amount must be real number", ""},
+        {"percentages above 100",
+         [&](TMapSettingsForm& f) {
+             text(f, "Edit_Winners", "60");
+             text(f, "Edit_Losers", "41");
+         },
+         false, "Sum of Winning and Losing Percentage cannot be greater than 100", ""},
+        {"percentages both 0",
+         [&](TMapSettingsForm& f) {
+             text(f, "Edit_Winners", "0");
+             text(f, "Edit_Losers", "0");
+         },
+         false, "Sum of Winning and Losing Percentage cannot be greater than 100", ""},
+    };
+    for (const SourceFailure& c : cases) {
+        TMapSettingsForm form;
+        c.setUp(form);
+        FakePlatform notRunning;
+        notRunning.running = false;
+        MyDoubleList positions = {1, 2, 3};
+        double days = 9;
+        QString shown;
+        EXPECT_FALSE(TPositionSource::loadSourcePositions(
+            form, positions, days, c.withPlatform ? &notRunning : nullptr, &shown))
+            << c.name;
+        ASSERT_EQ(form.messages().size(), 1) << c.name;
+        const TMapSettingsForm::Message& m = form.messages().front();
+        EXPECT_EQ(m.text, QLatin1String(c.message)) << c.name;
+        EXPECT_EQ(m.kind, MessageKind::Error) << c.name;
+        EXPECT_EQ(m.buttons, MsgButton::Abort) << c.name;
+        EXPECT_EQ(m.defaultButton, MsgButton::Abort) << c.name;
+        EXPECT_EQ(form.focusedControl(), QLatin1String(c.focus)) << c.name;
+        EXPECT_EQ(shown, m.text) << c.name;
+        EXPECT_TRUE(positions.empty()) << c.name;
+        EXPECT_EQ(days, 0) << c.name;
+    }
+}
+
+TEST(PositionSource, RunningPlatform) {
+    TMapSettingsForm form;
+    TFormRules::setFlag(form, QStringLiteral("RB_CorvantisChartSystem"), true);
+    form.setControlText(QStringLiteral("Edit_Chart"), QStringLiteral("  ES Daily "));
+    MyDoubleList positions;
+    double days = 0;
+
+    FakePlatform stopped;
+    stopped.running = false;
+    EXPECT_FALSE(TPositionSource::loadSourcePositions(form, positions, days, &stopped));
+    EXPECT_EQ(form.messages().back().text,
+              QStringLiteral("Cannot obtain data when Corvantis is not running"));
+    EXPECT_EQ(stopped.calls, 0);
+
+    FakePlatform failing;
+    failing.succeed = false;
+    EXPECT_FALSE(TPositionSource::loadSourcePositions(form, positions, days, &failing));
+    EXPECT_EQ(form.messages().back().text,
+              QStringLiteral("Error encountered while obtaining data from Corvantis"));
+    EXPECT_TRUE(positions.empty());
+    EXPECT_EQ(days, 0);
+    EXPECT_TRUE(form.focusedControl().isEmpty());
+
+    // A chart name alone goes ahead, trimmed.
+    form.clearMessages();
+    FakePlatform link;
+    ASSERT_TRUE(TPositionSource::loadSourcePositions(form, positions, days, &link));
+    EXPECT_TRUE(form.messages().isEmpty());
+    EXPECT_EQ(link.chart, QStringLiteral("ES Daily"));
+    EXPECT_EQ(link.system, QString());
+    EXPECT_EQ(positions, (MyDoubleList{3, -1, 2}));
+    EXPECT_EQ(days, 120.5);
+}
+
+TEST(PositionSource, TextFileInFileOrder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, "positions.txt", "250\r\n-100\r\n75\r\n");
+    TMapSettingsForm form;
+    TFormRules::setFlag(form, QStringLiteral("RB_Position_File"), true);
+    form.setControlText(QStringLiteral("Edit_PosFile"), path);
+    MyDoubleList positions;
+    double days = 4;
+    ASSERT_TRUE(TPositionSource::loadSourcePositions(form, positions, days, nullptr));
+    EXPECT_EQ(positions, (MyDoubleList{250, -100, 75}));
+    EXPECT_EQ(days, 0);
+}
+
+TEST(PositionSource, StaticModel) {
+    struct Case {
+        const char* winners;
+        const char* losers;
+        const char* win;
+        const char* loss;
+        int w, l;
+        double a, b;
+    };
+    const Case cases[] = {
+        {"60", "30", "100", "50", 60, 30, 100, 50},
+        {"100", "0", "100", "100", 100, 0, 100, 100},
+        {"0", "1", "1", "99.5", 0, 1, 1, 99.5},
+        {" 50", "50", " 12.5 ", "99.5", 50, 50, 12.5, 99.5},
+    };
+    for (const Case& c : cases) {
+        TMapSettingsForm form;
+        form.setControlText(QStringLiteral("Edit_Winners"), QLatin1String(c.winners));
+        form.setControlText(QStringLiteral("Edit_Losers"), QLatin1String(c.losers));
+        form.setControlText(QStringLiteral("Edit_WinningAmount"), QLatin1String(c.win));
+        form.setControlText(QStringLiteral("Edit_LosingAmount"), QLatin1String(c.loss));
+        MyDoubleList positions;
+        ASSERT_TRUE(TPositionSource::buildStaticModelPositions(form, positions)) << c.winners;
+        MyDoubleList expected(static_cast<std::size_t>(c.w), c.a);
+        expected.insert(expected.end(), static_cast<std::size_t>(c.l), -c.b);
+        expected.insert(expected.end(), static_cast<std::size_t>(100 - c.w - c.l), 0.0);
+        EXPECT_EQ(positions, expected) << c.winners << '/' << c.losers;
+    }
+}
+
+TEST(PositionSource, NoSourceCheckedGivesAnEmptyList) {
+    TMapSettingsForm form;
+    form.setCheckedRaw(QStringLiteral("RB_Position_StaticModel"), false);
+    MyDoubleList positions = {1};
+    double days = 3;
+    EXPECT_TRUE(TPositionSource::loadSourcePositions(form, positions, days, nullptr));
+    EXPECT_TRUE(positions.empty());
+    EXPECT_EQ(days, 0);
+    EXPECT_TRUE(form.messages().isEmpty());
+}
+}  // namespace

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "engine/FormRules.h"
+#include "engine/MapSettingsForm.h"
+#include "engine/RunSettingsReader.h"
+
+namespace {
+struct BadSetting {
+    const char* edit;
+    const char* text;
+    const char* message;
+};
+
+// Every row of the settings table, one bad text each; the form starts with the window's
+// defaults, so the bad row is the only one.
+const BadSetting kBadSettings[] = {
+    {"Edit_Trades", "1.5", "Positions Per Trial must be integer"},
+    {"Edit_Trades", "", "Positions Per Trial must be integer"},
+    {"Edit_Trades", "0", "Positions Per Trial must be greater than zero"},
+    {"Edit_Trials", "x", "Trials must be integer"},
+    {"Edit_Trials", "-3", "Trials must be greater than zero"},
+    {"Edit_StartingCapital", "ten", "Starting Capital must be real number"},
+    {"Edit_StartingCapital", "0", "Starting Capital must be greater than zero"},
+    {"Edit_MinimumCapital", "1,000", "Minimun Capital must be real number"},
+    {"Edit_MinimumCapital", "-1", "Minimum Capital must be greater than zero"},
+    {"Edit_Sizing_Fixed", "", "Fixed Size Contracts must be real number"},
+    {"Edit_Sizing_Fixed", "0.5", "Fixed Size Contracts must be greater than zero"},
+    {"Edit_Sizing_FixAmount", "a", "Fixed Amount Inc Margin must be real number"},
+    {"Edit_Sizing_FixAmount", "0", "Fixed Amount Inc Margin must be greater than zero"},
+    {"Edit_Sizing_FixAmountLowerBound", "a", "Fixed Amount Dec Margin must be real number"},
+    {"Edit_Sizing_FixAmountLowerBound", "-5", "Fixed Amount Dec Margin must be greater than zero"},
+    {"Edit_Sizing_FixAmount_MaxSize", "1.0", "Fixed Amount Max Contracts must be real number"},
+    {"Edit_Sizing_FixAmount_MaxSize", "0", "Fixed Amount Max Contracts must be greater than zero"},
+    {"Edit_Sizing_FixAmountTrail_Inc", "a",
+     "Fixed Amount with Trail Inc Margin must be real number"},
+    {"Edit_Sizing_FixAmountTrail_Inc", "0",
+     "Fixed Amount with Trail Inc Margin must be greater than zero"},
+    {"Edit_Sizing_FixAmountTrail_Dec", "a",
+     "Fixed Amount with Trail Dec Margin must be real number"},
+    {"Edit_Sizing_FixAmountTrail_Dec", "0",
+     "Fixed Amount with Trail Dec Margin must be greater than zero"},
+    {"Edit_Sizing_FixAmountTrail_Trail", "a",
+     "Fixed Amount with Trail Trail Value must be real number"},
+    {"Edit_Sizing_FixAmountTrail_Trail", "0",
+     "Fixed Amount with Trail Trail Value must be greater than zero"},
+    {"Edit_Sizing_FixAmountTrail_Size", "abc",
+     "Fixed Amount with Trail Max Contracts must be real number"},
+    {"Edit_Sizing_FixAmountTrail_Size", "0",
+     "Fixed Amount with Trail Max Contracts must be greater than zero"},
+    {"Edit_Sizing_Margin", "a", "Conversative Margin must be real number"},
+    {"Edit_Sizing_Margin", "0", "Conversative Margin must be greater than zero"},
+    {"Edit_Sizing_DD", "a", "Conversative MaxDD must be real number"},
+    {"Edit_Sizing_DD", "0", "Conversative Max DD must be greater than zero"},
+    {"Edit_Sizing_ConvSize", "a", "Conversative Max Contracts must be real number"},
+    {"Edit_Sizing_ConvSize", "0", "Conversative Max Contracts must be greater than zero"},
+    {"Edit_Sizing_PercentRisk_Margin", "a", "Percent Risk Margin must be real number"},
+    {"Edit_Sizing_PercentRisk_Margin", "0", "Percent Risk Margin must be greater than zero"},
+    {"Edit_Sizing_PercentRisk_WorstLoss", "", "Percent Risk Worst Loss must be real number"},
+    {"Edit_Sizing_PercentRisk_WorstLoss", "0", "Percent Risk Worst Loss must be greater than zero"},
+    {"Edit_Sizing_PercentRisk_RiskPct", "a", "Percent Risk Risk % must be real number"},
+    {"Edit_Sizing_PercentRisk_RiskPct", "0", "Percent Risk Risk % must be greater than zero"},
+    {"Edit_Sizing_PercentRisk_MaxSize", "a", "Percent Risk Max Contracts must be real number"},
+    {"Edit_Sizing_PercentRisk_MaxSize", "-1",
+     "Percent Risk Max Contracts must be greater than zero"},
+};
+
+TEST(RunSettingsReader, EachBadSettingShowsItsMessageAndFocusesItsEdit) {
+    for (const BadSetting& bad : kBadSettings) {
+        TMapSettingsForm form;
+        form.setControlText(QLatin1String(bad.edit), QLatin1String(bad.text));
+        RunSettings settings;
+        QString message;
+        EXPECT_EQ(TRunSettingsReader::readRunSettings(form, settings, nullptr, &message),
+                  TRunSettingsReader::Result::Refused)
+            << bad.edit << " = \"" << bad.text << '"';
+        ASSERT_EQ(form.messages().size(), 1) << bad.edit;
+        const TMapSettingsForm::Message& shown = form.messages().front();
+        EXPECT_EQ(shown.text, QLatin1String(bad.message)) << bad.edit << " = \"" << bad.text << '"';
+        EXPECT_EQ(shown.kind, MessageKind::Error);
+        EXPECT_EQ(shown.buttons, MsgButton::Abort);
+        EXPECT_EQ(shown.defaultButton, MsgButton::Abort);
+        EXPECT_EQ(form.focusedControl(), QLatin1String(bad.edit));
+        EXPECT_EQ(message, shown.text);
+        EXPECT_TRUE(settings.Positions.empty()) << "positions loaded after " << bad.edit;
+        // The typed text stays as it was.
+        EXPECT_EQ(form.controlText(QLatin1String(bad.edit)), QLatin1String(bad.text));
+    }
+}
+
+TEST(RunSettingsReader, OnlyTheFirstBadSettingIsReported) {
+    TMapSettingsForm form;
+    form.setControlText(QStringLiteral("Edit_Sizing_PercentRisk_MaxSize"), QStringLiteral("x"));
+    form.setControlText(QStringLiteral("Edit_StartingCapital"), QStringLiteral("-1"));
+    form.setControlText(QStringLiteral("Edit_Winners"), QStringLiteral("500"));
+    RunSettings settings;
+    EXPECT_EQ(TRunSettingsReader::readRunSettings(form, settings, nullptr),
+              TRunSettingsReader::Result::Refused);
+    ASSERT_EQ(form.messages().size(), 1);
+    EXPECT_EQ(form.messages().front().text,
+              QStringLiteral("Starting Capital must be greater than zero"));
+    EXPECT_EQ(form.focusedControl(), QStringLiteral("Edit_StartingCapital"));
+}
+
+TEST(RunSettingsReader, ReadsEveryValue) {
+    TMapSettingsForm form;
+    const std::pair<const char*, const char*> texts[] = {
+        {"Edit_Trades", "250"},
+        {"Edit_Trials", " 40"},
+        {"Edit_StartingCapital", "12500.5"},
+        {"Edit_MinimumCapital", "0"},
+        {"Edit_Sizing_Fixed", "1.5"},
+        {"Edit_Sizing_FixAmount", "11000"},
+        {"Edit_Sizing_FixAmountLowerBound", "4000"},
+        {"Edit_Sizing_FixAmount_MaxSize", "$10"},
+        {"Edit_Sizing_FixAmountTrail_Inc", "9000"},
+        {"Edit_Sizing_FixAmountTrail_Dec", "3000"},
+        {"Edit_Sizing_FixAmountTrail_Trail", "750"},
+        {"Edit_Sizing_FixAmountTrail_Size", "7"},
+        {"Edit_Sizing_Margin", "4500"},
+        {"Edit_Sizing_DD", "1200"},
+        {"Edit_Sizing_ConvSize", "8"},
+        {"Edit_Sizing_PercentRisk_Margin", "3500"},
+        {"Edit_Sizing_PercentRisk_WorstLoss", "800"},
+        {"Edit_Sizing_PercentRisk_RiskPct", "250"},
+        {"Edit_Sizing_PercentRisk_MaxSize", "6"},
+        {"Edit_Winners", "60"},
+        {"Edit_Losers", "30"},
+        {"Edit_WinningAmount", "100"},
+        {"Edit_LosingAmount", "50"},
+        {"Edit_SeedValue", "-7"},
+    };
+    for (const auto& [name, text] : texts)
+        form.setControlText(QLatin1String(name), QLatin1String(text));
+    TFormRules::setFlag(form, QStringLiteral("RB_Sizing_Conservative"), true);
+    TFormRules::setFlag(form, QStringLiteral("CB_UseRandomSeed"), true);
+    TFormRules::setFlag(form, QStringLiteral("CB_EquityCurves_Enable"), true);
+
+    RunSettings s;
+    ASSERT_EQ(TRunSettingsReader::readRunSettings(form, s, nullptr),
+              TRunSettingsReader::Result::Ok);
+    EXPECT_TRUE(form.messages().isEmpty());
+    EXPECT_EQ(s.PositionsPerTrial, 250);
+    EXPECT_EQ(s.Trials, 40);
+    EXPECT_EQ(s.StartingCapital, 12500.5);
+    EXPECT_EQ(s.MinimumCapital, 0);
+    const PosSizingRec& z = s.Sizing;
+    EXPECT_EQ(z.Model, SizingConservative);
+    EXPECT_EQ(z.FixedContracts, 1.5);
+    EXPECT_EQ(z.FixedAmountIncMargin, 11000);
+    EXPECT_EQ(z.FixedAmountDecMargin, 4000);
+    EXPECT_EQ(z.FixedAmountMaxContracts, 16);
+    EXPECT_EQ(z.FixedAmountTrailIncMargin, 9000);
+    EXPECT_EQ(z.FixedAmountTrailDecMargin, 3000);
+    EXPECT_EQ(z.FixedAmountTrailValue, 750);
+    EXPECT_EQ(z.FixedAmountTrailMaxContracts, 7);
+    EXPECT_EQ(z.ConservativeMargin, 4500);
+    EXPECT_EQ(z.ConservativeMaxDD, 1200);
+    EXPECT_EQ(z.ConservativeMaxContracts, 8);
+    EXPECT_EQ(z.PercentRiskMargin, 3500);
+    EXPECT_EQ(z.PercentRiskWorstLoss, 800);
+    EXPECT_EQ(z.PercentRiskRiskFraction, 2.5);
+    EXPECT_EQ(z.PercentRiskMaxContracts, 6);
+    EXPECT_TRUE(s.PlotEquityCurves);
+    EXPECT_TRUE(s.UseFixedSeed);
+    EXPECT_EQ(s.SeedValue, -7);
+    // The static model, sorted: 30 losers, 10 break-even, 60 winners.
+    ASSERT_EQ(s.Positions.size(), 100u);
+    EXPECT_EQ(s.Positions[0], -50);
+    EXPECT_EQ(s.Positions[29], -50);
+    EXPECT_EQ(s.Positions[30], 0);
+    EXPECT_EQ(s.Positions[39], 0);
+    EXPECT_EQ(s.Positions[40], 100);
+    EXPECT_EQ(s.Positions[99], 100);
+}
+
+TEST(RunSettingsReader, SizingModelFromTheRadioButtons) {
+    const std::pair<const char*, qint32> buttons[] = {
+        {"RB_Sizing_Fixed", 0},        {"RB_Sizing_FixAmount", 1},
+        {"RB_Sizing_FixAmountTrail", 2}, {"RB_Sizing_Conservative", 3},
+        {"RB_Sizing_PercentRisk", 4},
+    };
+    for (const auto& [button, model] : buttons) {
+        TMapSettingsForm form;
+        TFormRules::setFlag(form, QLatin1String(button), true);
+        RunSettings s;
+        ASSERT_EQ(TRunSettingsReader::readRunSettings(form, s, nullptr),
+                  TRunSettingsReader::Result::Ok);
+        EXPECT_EQ(s.Sizing.Model, model) << button;
+    }
+
+    TMapSettingsForm none;
+    none.setCheckedRaw(QStringLiteral("RB_Sizing_Fixed"), false);
+    RunSettings s;
+    s.Sizing.Model = 4;
+    ASSERT_EQ(TRunSettingsReader::readRunSettings(none, s, nullptr),
+              TRunSettingsReader::Result::Ok);
+    EXPECT_EQ(s.Sizing.Model, SizingFixed);
+    EXPECT_TRUE(none.isChecked(QStringLiteral("RB_Sizing_Fixed")));
+}
+
+TEST(RunSettingsReader, UnconvertibleSeedIsZeroWithoutMessage) {
+    for (const char* text : {"", "abc", "1.5", "99999999999"}) {
+        TMapSettingsForm form;
+        TFormRules::setFlag(form, QStringLiteral("CB_UseRandomSeed"), true);
+        form.setControlText(QStringLiteral("Edit_SeedValue"), QLatin1String(text));
+        RunSettings s;
+        s.SeedValue = 5;
+        ASSERT_EQ(TRunSettingsReader::readRunSettings(form, s, nullptr),
+                  TRunSettingsReader::Result::Ok);
+        EXPECT_EQ(s.SeedValue, 0) << text;
+        EXPECT_TRUE(form.messages().isEmpty());
+    }
+}
+
+TEST(RunSettingsReader, EmptySourceAndUnusablePreprocessing) {
+    TMapSettingsForm empty;
+    empty.setCheckedRaw(QStringLiteral("RB_Position_StaticModel"), false);
+    RunSettings s;
+    QString message;
+    EXPECT_EQ(TRunSettingsReader::readRunSettings(empty, s, nullptr, &message),
+              TRunSettingsReader::Result::Refused);
+    ASSERT_EQ(empty.messages().size(), 1);
+    EXPECT_EQ(empty.messages().front().text, QStringLiteral("Data source positions list is empty"));
+    EXPECT_EQ(empty.messages().front().kind, MessageKind::Error);
+    EXPECT_EQ(empty.messages().front().buttons, MsgButton::Abort);
+    EXPECT_EQ(empty.messages().front().defaultButton, MsgButton::None);
+    EXPECT_TRUE(empty.focusedControl().isEmpty());
+    EXPECT_EQ(message, QStringLiteral("Data source positions list is empty"));
+
+    TMapSettingsForm unusable;
+    TFormRules::setFlag(unusable, QStringLiteral("CB_PriceMultiple"), true);
+    unusable.setControlText(QStringLiteral("Edit_UnitValue"), QStringLiteral("-2"));
+    EXPECT_EQ(TRunSettingsReader::readRunSettings(unusable, s, nullptr),
+              TRunSettingsReader::Result::Unusable);
+    EXPECT_TRUE(unusable.messages().isEmpty());
+    EXPECT_TRUE(unusable.focusedControl().isEmpty());
+}
+}  // namespace
