@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "LocalText.h"
+
 #include <numeric>
 
 #include "engine/FormRules.h"
@@ -15,7 +17,7 @@ MyDoubleList ramp(int n) {
 
 void enable(TMapSettingsForm& form, const char* box, const char* edit, const char* text) {
     TFormRules::setFlag(form, QLatin1String(box), true);
-    form.setControlText(QLatin1String(edit), QLatin1String(text));
+    form.setControlText(QLatin1String(edit), localText(text));
 }
 
 TEST(PositionPreprocessor, UnitValueThenCost) {
@@ -27,7 +29,7 @@ TEST(PositionPreprocessor, UnitValueThenCost) {
     EXPECT_EQ(list, (MyDoubleList{-25, -5, 195}));
 
     // A negative cost is taken as typed.
-    form.setControlText(QStringLiteral("Edit_UnitTransactionCost"), QStringLiteral("-1.5"));
+    form.setControlText(QStringLiteral("Edit_UnitTransactionCost"), localText("-1.5"));
     list = {1};
     ASSERT_TRUE(TPositionPreprocessor::preprocessPositions(form, list));
     EXPECT_EQ(list, (MyDoubleList{3.5}));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "LocalText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -107,7 +109,7 @@ TEST(PositionSource, FailuresShowTheirMessageAndLeaveTheListEmpty) {
              text(f, "Edit_Chart", QStringLiteral("ES"));
          },
          false, "Cannot obtain data when Corvantis is not running", ""},
-        {"winners not whole", [&](TMapSettingsForm& f) { text(f, "Edit_Winners", "50.5"); }, false,
+        {"winners not whole", [&](TMapSettingsForm& f) { text(f, "Edit_Winners", localText("50.5")); }, false,
          "Winning Percentage must be integer from 0 to 100", ""},
         {"winners above 100", [&](TMapSettingsForm& f) { text(f, "Edit_Winners", "101"); }, false,
          "Winning Percentage must be integer from 0 to 100", ""},
@@ -221,8 +223,8 @@ TEST(PositionSource, StaticModel) {
         TMapSettingsForm form;
         form.setControlText(QStringLiteral("Edit_Winners"), QLatin1String(c.winners));
         form.setControlText(QStringLiteral("Edit_Losers"), QLatin1String(c.losers));
-        form.setControlText(QStringLiteral("Edit_WinningAmount"), QLatin1String(c.win));
-        form.setControlText(QStringLiteral("Edit_LosingAmount"), QLatin1String(c.loss));
+        form.setControlText(QStringLiteral("Edit_WinningAmount"), localText(c.win));
+        form.setControlText(QStringLiteral("Edit_LosingAmount"), localText(c.loss));
         MyDoubleList positions;
         ASSERT_TRUE(TPositionSource::buildStaticModelPositions(form, positions)) << c.winners;
         MyDoubleList expected(static_cast<std::size_t>(c.w), c.a);

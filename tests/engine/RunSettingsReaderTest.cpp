@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "LocalText.h"
+
 #include "engine/FormRules.h"
 #include "engine/MapSettingsForm.h"
 #include "engine/RunSettingsReader.h"
@@ -21,7 +23,7 @@ const BadSetting kBadSettings[] = {
     {"Edit_Trials", "-3", "Trials must be greater than zero"},
     {"Edit_StartingCapital", "ten", "Starting Capital must be real number"},
     {"Edit_StartingCapital", "0", "Starting Capital must be greater than zero"},
-    {"Edit_MinimumCapital", "1,000", "Minimun Capital must be real number"},
+    {"Edit_MinimumCapital", "1 000", "Minimun Capital must be real number"},
     {"Edit_MinimumCapital", "-1", "Minimum Capital must be greater than zero"},
     {"Edit_Sizing_Fixed", "", "Fixed Size Contracts must be real number"},
     {"Edit_Sizing_Fixed", "0.5", "Fixed Size Contracts must be greater than zero"},
@@ -67,7 +69,7 @@ const BadSetting kBadSettings[] = {
 TEST(RunSettingsReader, EachBadSettingShowsItsMessageAndFocusesItsEdit) {
     for (const BadSetting& bad : kBadSettings) {
         TMapSettingsForm form;
-        form.setControlText(QLatin1String(bad.edit), QLatin1String(bad.text));
+        form.setControlText(QLatin1String(bad.edit), localText(bad.text));
         RunSettings settings;
         QString message;
         EXPECT_EQ(TRunSettingsReader::readRunSettings(form, settings, nullptr, &message),
@@ -83,7 +85,7 @@ TEST(RunSettingsReader, EachBadSettingShowsItsMessageAndFocusesItsEdit) {
         EXPECT_EQ(message, shown.text);
         EXPECT_TRUE(settings.Positions.empty()) << "positions loaded after " << bad.edit;
         // The typed text stays as it was.
-        EXPECT_EQ(form.controlText(QLatin1String(bad.edit)), QLatin1String(bad.text));
+        EXPECT_EQ(form.controlText(QLatin1String(bad.edit)), localText(bad.text));
     }
 }
 
@@ -130,7 +132,7 @@ TEST(RunSettingsReader, ReadsEveryValue) {
         {"Edit_SeedValue", "-7"},
     };
     for (const auto& [name, text] : texts)
-        form.setControlText(QLatin1String(name), QLatin1String(text));
+        form.setControlText(QLatin1String(name), localText(text));
     TFormRules::setFlag(form, QStringLiteral("RB_Sizing_Conservative"), true);
     TFormRules::setFlag(form, QStringLiteral("CB_UseRandomSeed"), true);
     TFormRules::setFlag(form, QStringLiteral("CB_EquityCurves_Enable"), true);

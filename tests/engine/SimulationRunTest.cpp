@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "LocalText.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
@@ -12,7 +14,7 @@
 
 namespace {
 void set(TMapSettingsForm& form, const char* name, const char* text) {
-    form.setControlText(QLatin1String(name), QLatin1String(text));
+    form.setControlText(QLatin1String(name), localText(text));
 }
 
 TMapSettingsForm fixedSeedForm(const char* trials, const char* positionsPerTrial) {
