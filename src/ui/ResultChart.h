@@ -1,0 +1,66 @@
+#pragma once
+// One result chart of the main window: a QCustomPlot with a chart title that can be shown or
+// hidden, a legend, and the three kinds of content a run draws (percentile curves, equity
+// curves, the position histogram). The chart owns its graphs. Nothing here replots: the
+// caller replots once after a whole run has been drawn.
+#include <QColor>
+#include <QString>
+#include <cstddef>
+#include <vector>
+
+#include "QCustomPlotInclude.h"
+
+#include "engine/HistogramData.h"
+#include "engine/MyDoubleList.h"
+
+class TResultChart : public QCustomPlot {
+    Q_OBJECT
+public:
+    enum class Kind {
+        Percentile,    // bottom axis fixed 0 to 100, a tick every 5
+        EquityCurves,  // automatic axes, one untitled curve per trial
+        Histogram      // automatic bottom axis, one untitled line replaced per run
+    };
+
+    TResultChart(Kind kind, const QString& title, const QString& bottomTitle,
+                 const QString& leftTitle, QWidget* parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    QString titleText() const;
+
+    void setTitleShown(bool shown);
+    bool isTitleShown() const { return m_titleShown; }
+    void setLegendShown(bool shown);
+    bool isLegendShown() const;
+
+    // Panel and back-wall colour.
+    void setChartColor(const QColor& color);
+
+    // One new curve: x = i / n * 100, y = sorted[i] + offset, titled for the legend; then
+    // fits the value axis with both margins. An empty column adds nothing.
+    void addPercentileSeries(const MyDoubleList& sorted, const QString& title, double offset);
+
+    // Replaces the chart's content with the histogram line; the bottom-axis title becomes the
+    // caption; the value axis is fitted with the margin above only.
+    void plotHistogram(const THistogramData& histogram);
+
+    // Adds curve i from points[start[i] .. start[i + 1]) at x = 0, 1, 2, ...;
+    // start holds count + 1 offsets into points. Both axes are then fitted to all curves.
+    void addEquityCurves(const std::vector<double>& points, const std::vector<std::size_t>& start);
+
+    // Removes and frees every graph; axis ranges and titles stay as they are.
+    void clearChart();
+
+    // Sets the left axis to the value range of all graphs, widened by a fiftieth of its
+    // span above and/or below; with neither margin the axis rescales itself.
+    void fitValueAxis(bool marginAbove, bool marginBelow);
+
+    int seriesCount() const { return graphCount(); }
+
+private:
+    QColor nextSeriesColor() const;
+
+    Kind m_kind;
+    QCPTextElement* m_title = nullptr;  // owned by the plot; in the layout only when shown
+    bool m_titleShown = false;
+};

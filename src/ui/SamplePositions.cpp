@@ -1,0 +1,20 @@
+#include "SamplePositions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "DirectoryControl.h"
+#include "GeneralUtilities.h"
+
+bool InstallSamplePositions(const TDirectoryControl& dirs) {
+    const QString target = dirs.BuildPath(TDirectoryControl::DataBase, {QStringLiteral("Positions")});
+    const QString source =
+        dirs.BuildPath(TDirectoryControl::ProgramBase, {QStringLiteral("Positions")});
+    if (dirs.DataFolder().isEmpty() || QFileInfo::exists(target)) return false;
+    if (!QFileInfo(source).isDir()) return false;
+    bool overwriteAll = true;
+    bool skipAll = false;
+    bool stop = false;
+    CopyFolder(source, target, overwriteAll, skipAll, stop, nullptr, nullptr, nullptr);
+    return true;
+}

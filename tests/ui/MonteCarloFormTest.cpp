@@ -1,0 +1,409 @@
+// The main window, headless: enabling rules, refused settings, runs on the charts, Clear All,
+// "Startup.ini", the file pickers, the sample folder and the commands not built yet.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "ui/AVMessageDlgForm.h"
+#include "ui/DirectoryControl.h"
+#include "ui/MonteCarloForm.h"
+#include "ui/ResultChart.h"
+#include "ui/SamplePositions.h"
+#include "ui/SettingsPager.h"
+
+namespace {
+
+struct ShownMessage {
+    QString text;
+    MessageKind kind;
+    MessageButtons buttons;
+};
+
+const char* const kPercentileCharts[] = {
+    "Chart_EquityDistribution", "Chart_ProfitDistribution", "Chart_MaxDD_Dist",
+    "Chart_MaxDDPct_Dist",      "Chart_MaxWinRun",          "Chart_MaxLoseRun",
+    "Chart_WorstEquity"};
+
+class MonteCarloFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_docs.isValid());
+        TDirectoryControl& dirs = TDirectoryControl::Instance();
+        dirs.SetDocumentsFolder(m_docs.path());
+        dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
+        TAVMessageDlgForm::setTestResponder([this](TAVMessageDlgForm& dlg) {
+            m_messages.push_back({dlg.Text(), dlg.Kind(), dlg.Buttons()});
+            return MsgResult::Abort;
+        });
+    }
+    void TearDown() override { TAVMessageDlgForm::setTestResponder({}); }
+
+    std::unique_ptr<TMonteCarloForm> shownForm() {
+        auto form = std::make_unique<TMonteCarloForm>();
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+
+    static void click(TMonteCarloForm& form, const char* name) {
+        auto* b = qobject_cast<QAbstractButton*>(form.control(QLatin1String(name)));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+
+    static QString dataFolder() { return TDirectoryControl::Instance().DataFolder(); }
+
+    QTemporaryDir m_docs;
+    std::vector<ShownMessage> m_messages;
+};
+
+TEST_F(MonteCarloFormTest, DataSourceEnablesExactlyItsOwnControls) {
+    auto form = shownForm();
+    struct Source {
+        const char* radio;
+        std::vector<const char*> controls;
+    };
+    const std::vector<Source> sources = {
+        {"RB_CorvantisChartSystem", {"Edit_Chart", "Edit_System", "Button_CorvantisChartSystem"}},
+        {"RB_Position_SysPerformanceFile", {"Edit_SysPerformance", "Button_BrowsePerformance"}},
+        {"RB_Position_File", {"Edit_PosFile", "Button_BrowseFile"}},
+        {"RB_Position_StaticModel",
+         {"Label_Winners", "Label_Losers", "Label_WinningAmount", "Label_LosingAmount",
+          "Edit_Winners", "Edit_Losers", "Edit_WinningAmount", "Edit_LosingAmount"}},
+    };
+    for (const Source& chosen : sources) {
+        click(*form, chosen.radio);
+        for (const Source& s : sources) {
+            EXPECT_EQ(form->isChecked(QLatin1String(s.radio)), &s == &chosen)
+                << chosen.radio << " / " << s.radio;
+            for (const char* c : s.controls) {
+                EXPECT_EQ(form->isControlEnabled(QLatin1String(c)), &s == &chosen)
+                    << "after " << chosen.radio << ": " << c;
+            }
+        }
+    }
+    // A click on the checked button leaves it checked.
+    click(*form, "RB_Position_StaticModel");
+    EXPECT_TRUE(form->isChecked(QStringLiteral("RB_Position_StaticModel")));
+}
+
+TEST_F(MonteCarloFormTest, SizingModelEnablesExactlyItsOwnPairs) {
+    auto form = shownForm();
+    struct Model {
+        const char* radio;
+        std::vector<const char*> controls;
+    };
+    const std::vector<Model> models = {
+        {"RB_Sizing_Fixed", {"Label_FixedSize_Contracts", "Edit_Sizing_Fixed"}},
+        {"RB_Sizing_FixAmount",
+         {"L_Entry", "Edit_Sizing_FixAmount", "L_Exit", "Edit_Sizing_FixAmountLowerBound",
+          "Label_FixedAmount_Maxcontracts", "Edit_Sizing_FixAmount_MaxSize"}},
+        {"RB_Sizing_FixAmountTrail",
+         {"Label_FixAmountTrail_IncMargin", "Edit_Sizing_FixAmountTrail_Inc",
+          "Label_FixAmountTrail_DecMargin", "Edit_Sizing_FixAmountTrail_Dec",
+          "Label_FixAmountTrail_Trail", "Edit_Sizing_FixAmountTrail_Trail",
+          "Label_FixAmountTrail_MaxSize", "Edit_Sizing_FixAmountTrail_Size"}},
+        {"RB_Sizing_Conservative",
+         {"Label_ConservativeFixed_Margin", "Edit_Sizing_Margin", "Label_ConservativeFixed_MaxDD",
+          "Edit_Sizing_DD", "Label_ConservativeFixed_MaxSize", "Edit_Sizing_ConvSize"}},
+        {"RB_Sizing_PercentRisk",
+         {"Label_PercentRisk_Margin", "Edit_Sizing_PercentRisk_Margin",
+          "Label_PercentRisk_WorstLoss", "Edit_Sizing_PercentRisk_WorstLoss",
+          "Label_PercentRisk_RiskPct", "Edit_Sizing_PercentRisk_RiskPct",
+          "Label_PercentRisk_MaxSize", "Edit_Sizing_PercentRisk_MaxSize"}},
+    };
+    // Start with the last model so that the first click changes something.
+    for (auto it = models.rbegin(); it != models.rend(); ++it) {
+        click(*form, it->radio);
+        for (const Model& m : models) {
+            EXPECT_EQ(form->isChecked(QLatin1String(m.radio)), &m == &*it);
+            for (const char* c : m.controls) {
+                EXPECT_EQ(form->isControlEnabled(QLatin1String(c)), &m == &*it)
+                    << "after " << it->radio << ": " << c;
+            }
+        }
+    }
+}
+
+TEST_F(MonteCarloFormTest, CheckBoxesEnableTheirEditsButNotTheirCaptions) {
+    auto form = shownForm();
+    struct Box {
+        const char* box;
+        std::vector<const char*> follows;
+        const char* staysEnabled;
+    };
+    const std::vector<Box> boxes = {
+        {"CB_CutBestWinners", {"Edit_CutWinnerPct"}, "Label14"},
+        {"CB_CutWorstLosers", {"Edit_CutLoserPct"}, "Label15"},
+        {"CB_TransactionCost", {"Edit_UnitTransactionCost"}, nullptr},
+        {"CB_PriceMultiple", {"Edit_UnitValue"}, nullptr},
+        {"CB_UseRandomSeed", {"Label_SeedValue", "Edit_SeedValue"}, nullptr},
+    };
+    for (const Box& b : boxes) {
+        for (bool expected : {true, false}) {
+            click(*form, b.box);
+            ASSERT_EQ(form->isChecked(QLatin1String(b.box)), expected);
+            for (const char* c : b.follows) {
+                EXPECT_EQ(form->isControlEnabled(QLatin1String(c)), expected) << b.box << " " << c;
+            }
+            if (b.staysEnabled != nullptr) {
+                EXPECT_TRUE(form->isControlEnabled(QLatin1String(b.staysEnabled)));
+            }
+        }
+    }
+}
+
+TEST_F(MonteCarloFormTest, RefusedSettingShowsItsMessageAndFocusesItsEdit) {
+    auto form = shownForm();
+    form->settingsPager()->setCurrentIndex(0);
+    form->resultPages()->setCurrentIndex(3);
+    form->setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("12x"));
+
+    click(*form, "Button_Start");
+
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, QStringLiteral("Trials must be integer"));
+    EXPECT_EQ(m_messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(m_messages[0].buttons, MsgButton::Abort);
+
+    auto* edit = qobject_cast<QLineEdit*>(form->control(QStringLiteral("Edit_Trials")));
+    EXPECT_EQ(form->resultPages()->currentWidget()->objectName(), QStringLiteral("TabSheet_Setup"));
+    EXPECT_EQ(form->settingsPager()->caption(form->settingsPager()->currentIndex()),
+              QStringLiteral("Settings"));
+    EXPECT_EQ(form->focusWidget(), edit);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("12x"));
+    for (TResultChart* c : form->charts()) EXPECT_EQ(c->graphCount(), 0) << c->objectName().toStdString();
+}
+
+TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
+    auto form = shownForm();
+    form->setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("40"));
+    form->setControlText(QStringLiteral("Edit_Trades"), QStringLiteral("25"));
+    click(*form, "CB_UseRandomSeed");
+    click(*form, "CB_EquityCurves_Enable");
+
+    click(*form, "Button_Start");
+    ASSERT_TRUE(m_messages.empty()) << m_messages[0].text.toStdString();
+    EXPECT_EQ(form->progressBar()->value(), 97);  // 39 * 100 / 40
+
+    TResultChart* equity = form->chart(QStringLiteral("Chart_EquityDistribution"));
+    TResultChart* profit = form->chart(QStringLiteral("Chart_ProfitDistribution"));
+    TResultChart* histogram = form->chart(QStringLiteral("Chart_OriginalPos_Dist"));
+    TResultChart* curves = form->chart(QStringLiteral("Chart_EquityCurves"));
+    for (const char* name : kPercentileCharts) {
+        TResultChart* c = form->chart(QLatin1String(name));
+        ASSERT_EQ(c->graphCount(), 1) << name;
+        EXPECT_EQ(c->graph(0)->dataCount(), 40) << name;
+        EXPECT_TRUE(c->graph(0)->name().startsWith(QStringLiteral("Run "))) << name;
+        EXPECT_DOUBLE_EQ(c->xAxis->range().lower, 0.0);
+        EXPECT_DOUBLE_EQ(c->xAxis->range().upper, 100.0);
+    }
+    // The profit curve is the equity curve less the starting capital.
+    EXPECT_DOUBLE_EQ(profit->graph(0)->data()->at(39)->value,
+                     equity->graph(0)->data()->at(39)->value - 10000.0);
+    EXPECT_DOUBLE_EQ(equity->graph(0)->data()->at(39)->key, 39.0 / 40.0 * 100.0);
+    // The value axis is fitted to the curve with a fiftieth of its span on both sides.
+    const double lo = equity->graph(0)->data()->at(0)->value;
+    const double hi = equity->graph(0)->data()->at(39)->value;
+    EXPECT_DOUBLE_EQ(equity->yAxis->range().lower, lo - (hi - lo) / 50);
+    EXPECT_DOUBLE_EQ(equity->yAxis->range().upper, hi + (hi - lo) / 50);
+
+    ASSERT_EQ(histogram->graphCount(), 1);
+    const QString caption = histogram->xAxis->label();
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Return Per Unit Position ($)  [# of Entries = ")))
+        << caption.toStdString();
+
+    ASSERT_EQ(curves->graphCount(), 40);
+    EXPECT_DOUBLE_EQ(curves->graph(0)->data()->at(0)->key, 0.0);
+    EXPECT_DOUBLE_EQ(curves->graph(0)->data()->at(0)->value, 10000.0);
+
+    // Second run with the same seed: a second, identical curve per chart; one histogram.
+    form->menuItem(QStringLiteral("Start1"))->trigger();
+    for (const char* name : kPercentileCharts) {
+        TResultChart* c = form->chart(QLatin1String(name));
+        ASSERT_EQ(c->graphCount(), 2) << name;
+        EXPECT_NE(c->graph(0)->pen().color(), c->graph(1)->pen().color()) << name;
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_DOUBLE_EQ(c->graph(0)->data()->at(i)->value, c->graph(1)->data()->at(i)->value);
+        }
+    }
+    EXPECT_EQ(histogram->graphCount(), 1);
+    EXPECT_EQ(curves->graphCount(), 80);
+
+    const QCPRange equityRange = equity->yAxis->range();
+    form->menuItem(QStringLiteral("Clear1"))->trigger();
+    for (TResultChart* c : form->charts()) EXPECT_EQ(c->graphCount(), 0) << c->objectName().toStdString();
+    // Clearing leaves the axes and the histogram caption alone.
+    EXPECT_EQ(histogram->xAxis->label(), caption);
+    EXPECT_DOUBLE_EQ(equity->yAxis->range().lower, equityRange.lower);
+    EXPECT_DOUBLE_EQ(equity->yAxis->range().upper, equityRange.upper);
+}
+
+TEST_F(MonteCarloFormTest, ChartMenuShowsTitlesOnAllAndLegendsOnSevenCharts) {
+    auto form = shownForm();
+    for (TResultChart* c : form->charts()) {
+        EXPECT_FALSE(c->isTitleShown());
+        EXPECT_FALSE(c->isLegendShown());
+    }
+    form->menuItem(QStringLiteral("MI_Showtitle"))->trigger();
+    form->menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
+    int legends = 0;
+    for (TResultChart* c : form->charts()) {
+        EXPECT_TRUE(c->isTitleShown()) << c->objectName().toStdString();
+        legends += c->isLegendShown() ? 1 : 0;
+    }
+    EXPECT_EQ(legends, 7);
+    EXPECT_FALSE(form->chart(QStringLiteral("Chart_EquityCurves"))->isLegendShown());
+    EXPECT_FALSE(form->chart(QStringLiteral("Chart_OriginalPos_Dist"))->isLegendShown());
+
+    form->menuItem(QStringLiteral("MI_Showtitle"))->trigger();
+    for (TResultChart* c : form->charts()) EXPECT_FALSE(c->isTitleShown());
+}
+
+TEST_F(MonteCarloFormTest, WindowStateRoundTripsThroughStartupIni) {
+    const QString ini = TMonteCarloForm::WindowStatePath();
+    {
+        auto form = shownForm();
+        EXPECT_EQ(form->pos(), QPoint(0, 0));  // no file yet
+        form->move(37, 41);
+        form->resize(900, 600);
+        form->menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
+        form->close();
+    }
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    EXPECT_TRUE(bytes.startsWith("Window_Left=37\r\nWindow_Top=41\r\nWindow_Width=900\r\n"
+                                 "Window_Height=600\r\nChart_Title=F\r\nChart_Legend=T\r\n"))
+        << bytes.toStdString();
+    {
+        TMonteCarloForm form;
+        EXPECT_EQ(form.pos(), QPoint(37, 41));
+        EXPECT_EQ(form.size(), QSize(900, 600));
+        EXPECT_FALSE(form.menuItem(QStringLiteral("MI_Showtitle"))->isChecked());
+        EXPECT_TRUE(form.menuItem(QStringLiteral("MI_ShowLegend"))->isChecked());
+    }
+    // Bad numbers count as 0, which the minimum size turns into the minimum; only "T" is true;
+    // keys are found without regard to case and the first one wins.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("window_left=-5000\r\nWindow_Top=12\r\nWindow_Width=abc\r\nWindow_Height=700\r\n"
+               "Window_Left=99\r\nChart_Title=t\r\nCHART_LEGEND=T\r\n");
+    file.close();
+    TMonteCarloForm form;
+    EXPECT_EQ(form.pos(), QPoint(-5000, 12));
+    EXPECT_EQ(form.width(), form.minimumWidth());
+    EXPECT_EQ(form.height(), 700);
+    EXPECT_FALSE(form.menuItem(QStringLiteral("MI_Showtitle"))->isChecked());
+    EXPECT_TRUE(form.menuItem(QStringLiteral("MI_ShowLegend"))->isChecked());
+}
+
+TEST_F(MonteCarloFormTest, FilePickersStartInTheRightFolderWithTheOldName) {
+    auto form = shownForm();
+    struct Seen {
+        QString title;
+        QString folder;
+        QStringList selected;
+    } seen;
+    QString answer;
+    form->setFileDialogRunner([&](QFileDialog& dlg) {
+        seen = {dlg.windowTitle(), dlg.directory().absolutePath(), dlg.selectedFiles()};
+        return answer;
+    });
+
+    // A folder that is gone: the data folder's "Positions" with the old name filled in.
+    form->setControlText(QStringLiteral("Edit_PosFile"), QStringLiteral("/gone/away/old.txt"));
+    answer = QStringLiteral("/somewhere/new.txt");
+    form->Button_BrowseFileClick();
+    EXPECT_EQ(seen.title, QStringLiteral("Open Position Text File"));
+    EXPECT_EQ(seen.folder, dataFolder() + QStringLiteral("/Positions"));
+    ASSERT_EQ(seen.selected.size(), 1);
+    EXPECT_TRUE(seen.selected[0].endsWith(QStringLiteral("/old.txt")));
+    EXPECT_EQ(form->controlText(QStringLiteral("Edit_PosFile")), answer);
+
+    // An existing folder is kept; a cancelled dialog changes nothing.
+    form->setControlText(QStringLiteral("Edit_SysPerformance"), m_docs.path() + "/sys.vsp");
+    answer.clear();
+    form->Button_BrowsePerformanceClick();
+    EXPECT_EQ(seen.title, QStringLiteral("Open System Performance File"));
+    EXPECT_EQ(seen.folder, m_docs.path());
+    EXPECT_EQ(form->controlText(QStringLiteral("Edit_SysPerformance")), m_docs.path() + "/sys.vsp");
+
+    // No folder part: the data folder.
+    form->setControlText(QStringLiteral("Edit_SysPerformance"), QStringLiteral("sys.vsp"));
+    form->Button_BrowsePerformanceClick();
+    EXPECT_EQ(seen.folder, dataFolder());
+}
+
+TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
+    auto form = shownForm();
+    const char* items[] = {"Open1",          "Save1",
+                           "SaveAs1",        "PrinterSetup1",
+                           "Print1",         "SaveChartAs1",
+                           "CopyChartToClipboard1", "ConvertCorvantisSystemPerformanceFile1",
+                           "ImportCorvantisChartSystemPositionsData1", "Content1",
+                           "ArdenvaleHomePage1", "About1"};
+    for (const char* item : items) {
+        QAction* a = form->menuItem(QLatin1String(item));
+        ASSERT_NE(a, nullptr) << item;
+        a->trigger();
+    }
+    const char* buttons[] = {"Button_Print", "Button_Copy2Clipboard", "Button_CorvantisChartSystem",
+                             "Button_EstimatePositionsPerTrial"};
+    click(*form, "RB_CorvantisChartSystem");
+    for (const char* b : buttons) click(*form, b);
+    ASSERT_EQ(m_messages.size(), std::size(items) + std::size(buttons));
+    for (const ShownMessage& m : m_messages) {
+        EXPECT_EQ(m.text, QStringLiteral("not available yet"));
+        EXPECT_EQ(m.kind, MessageKind::Information);
+        EXPECT_EQ(m.buttons, MsgButton::Abort);
+    }
+}
+
+TEST(SamplePositionsTest, CopiesTheWholeTreeOnceAtFirstStart) {
+    QTemporaryDir program;
+    QTemporaryDir docs;
+    ASSERT_TRUE(program.isValid() && docs.isValid());
+    const QString samples = program.path() + "/Positions";
+    ASSERT_TRUE(QDir().mkpath(samples + "/nested/deeper"));
+    for (const QString& f : {samples + "/a.txt", samples + "/nested/deeper/b.txt"}) {
+        QFile out(f);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("12.5\r\n-3\r\n");
+    }
+    TDirectoryControl dirs(program.path(), docs.path());
+    dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
+    const QString copy = docs.path() + "/Ardenvale/Varsolo/Positions";
+
+    EXPECT_TRUE(InstallSamplePositions(dirs));
+    EXPECT_TRUE(QFile::exists(copy + "/a.txt"));
+    QFile b(copy + "/nested/deeper/b.txt");
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b.readAll(), QByteArray("12.5\r\n-3\r\n"));
+
+    // A second start copies nothing, even after files were deleted from the copy.
+    ASSERT_TRUE(QFile::remove(copy + "/a.txt"));
+    EXPECT_FALSE(InstallSamplePositions(dirs));
+    EXPECT_FALSE(QFile::exists(copy + "/a.txt"));
+
+    // Without samples beside the program nothing happens.
+    QTemporaryDir otherDocs;
+    TDirectoryControl bare(otherDocs.path() + "/no-program", otherDocs.path());
+    bare.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
+    EXPECT_FALSE(InstallSamplePositions(bare));
+    EXPECT_FALSE(QFileInfo::exists(otherDocs.path() + "/Ardenvale/Varsolo/Positions"));
+}
+
+}  // namespace
