@@ -35,10 +35,8 @@ void inflateStream(QFile& in, QFile& out, qint64 limit) {
             zs.next_out = output.data();
             zs.avail_out = static_cast<uInt>(kOutputPiece);
             status = inflate(&zs, Z_NO_FLUSH);
-            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
-                inflateEnd(&zs);
-                return;  // damaged
-            }
+            // What came out before damage is found is kept.
+            const bool damaged = status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR;
             const qint64 produced = std::min<qint64>(kOutputPiece - zs.avail_out, limit - written);
             if (produced > 0 &&
                 out.write(reinterpret_cast<const char*>(output.data()), produced) != produced) {
@@ -46,7 +44,7 @@ void inflateStream(QFile& in, QFile& out, qint64 limit) {
                 return;
             }
             written += produced;
-            if (written >= limit) {
+            if (damaged || written >= limit) {
                 inflateEnd(&zs);
                 return;
             }
@@ -84,7 +82,7 @@ qint64 TCompressedStringListFile::inflationLimit(qint64 compressedSize) {
 
 bool TCompressedStringListFile::decompressToTempFile(const QString& fileName, const QString& tempFileName,
                                                       std::unique_ptr<QFile>& tempFile,
-                                                      qint64& inflatedSize) {
+                                                      qint64& inflatedSize, qint64 limit) {
     inflatedSize = 0;
     Header header;
     if (!isCompressedStringListFile(fileName, header))
@@ -102,7 +100,7 @@ bool TCompressedStringListFile::decompressToTempFile(const QString& fileName, co
     if (in.read(header.data(), kHeaderSize) == kHeaderSize && checkCompressedHeader(header)) {
         char reserved[4];
         if (in.read(reserved, sizeof reserved) == sizeof reserved)
-            inflateStream(in, *tempFile, inflationLimit(in.size()));
+            inflateStream(in, *tempFile, limit > 0 ? limit : inflationLimit(in.size()));
     }
     tempFile->flush();
     inflatedSize = tempFile->size();

@@ -25,9 +25,10 @@ public:
     // silently with what came out before the damage; so does output beyond
     // max(1 GiB, 1000 x the file's size), which only a hostile stream produces.
     // Throws std::runtime_error when the input cannot be opened or the temporary file
-    // cannot be created.
+    // cannot be created. A limit of 0 or less stands for inflationLimit(the file's size).
     static bool decompressToTempFile(const QString& fileName, const QString& tempFileName,
-                                     std::unique_ptr<QFile>& tempFile, qint64& inflatedSize);
+                                     std::unique_ptr<QFile>& tempFile, qint64& inflatedSize,
+                                     qint64 limit = 0);
 
     static qint64 inflationLimit(qint64 compressedSize);
 };

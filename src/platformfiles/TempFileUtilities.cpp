@@ -6,8 +6,8 @@
 #include <QFileInfo>
 
 QString TTempFileUtilities::getTempFolder() {
-    QString folder = QDir::tempPath();
-    if (!folder.endsWith(QLatin1Char('/')))
+    QString folder = QDir::tempPath();  // empty when the folder does not exist
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
 }
@@ -19,6 +19,8 @@ bool TTempFileUtilities::createTempFileName(QString& name) {
 bool TTempFileUtilities::createTimestampedFile(const QString& folder, const QString& prefix,
                                                const QString& extension, QString& name) {
     name.clear();
+    if (folder.isEmpty())
+        return false;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd_HHmmss"));
     const QString tail = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
     QString base = folder;

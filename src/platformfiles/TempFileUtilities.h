@@ -4,7 +4,7 @@
 
 class TTempFileUtilities {
 public:
-    // The system's temporary folder, ending in "/".
+    // The system's temporary folder, ending in "/"; empty when it does not exist.
     static QString getTempFolder();
 
     // Picks "<temp folder>/Corvantis_tmp_yymmdd_hhnnss_NN" with the first free counter NN

@@ -51,7 +51,7 @@ TasFastFileLoader::TasFastFileLoader(const QString& fileName) {
     if (!QFileInfo::exists(fileName))
         return;
     QFile plain(fileName);
-    if (!plain.open(QIODevice::ReadOnly))
+    if (QFileInfo(fileName).isDir() || !plain.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open file " + fileName.toStdString());
     // Sized from the file itself as well, so that a large plain file keeps short buckets.
     index_ = std::make_unique<TasFastLookupTable>(slotCountFor(plain.size()));
