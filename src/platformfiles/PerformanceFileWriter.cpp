@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -57,7 +58,10 @@ TPerformanceFileWriter& TPerformanceFileWriter::addDescription(std::string_view 
 
 std::string TPerformanceFileWriter::fixedNotation(double value) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Whole numbers read best without an exponent.
+    const bool whole = value == std::floor(value) && std::fabs(value) < 1e15;
+    const auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                              : std::to_chars(buffer, buffer + sizeof buffer, value);
     std::string text(1, '@');
     text.append(buffer, result.ptr);
     return text;

@@ -23,6 +23,14 @@ public:
         int size = 1;
         std::string symbol;
     };
+    static ClosedPosition closed(double profit, double commission = 0, double entry = 0, double exit = 0) {
+        ClosedPosition p;
+        p.profit = profit;
+        p.commission = commission;
+        p.entry = entry;
+        p.exit = exit;
+        return p;
+    }
 
     explicit TPerformanceFileWriter(std::string lineEnd = "\r\n") : lineEnd_(std::move(lineEnd)) {}
 
