@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "CliDispatcher.h"
+#include "ConvertCommand.h"
 #include "PositionsCommand.h"
 #include "RunCommand.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     static const TCliCommand commands[] = {
         {"run", &TRunCommand::execute, TRunCommand::Usage},
         {"positions", &TPositionsCommand::execute, TPositionsCommand::Usage},
+        {"convert", &TConvertCommand::execute, TConvertCommand::Usage},
     };
     QStringList args;
     for (int i = 1; i < argc; ++i)
