@@ -35,10 +35,9 @@ public:
 
     static double fixedAmount(const PosSizingRec& rec, double prev, double equity) {
         const double inc = rec.FixedAmountIncMargin;
-        double size = prev;
         if (prev * rec.FixedAmountDecMargin > equity || !((prev + 1) * inc > equity))
-            size = trunc64(equity / inc);
-        return cap(size, rec.FixedAmountMaxContracts);
+            return cappedQuotient(equity, inc, rec.FixedAmountMaxContracts);
+        return cap(prev, rec.FixedAmountMaxContracts);
     }
 
     // The trailing rule weighs the last position's loss per contract held; with no contract
@@ -46,11 +45,10 @@ public:
     static double fixedAmountTrail(const PosSizingRec& rec, double prev, double equity,
                                    double ref) {
         const double inc = rec.FixedAmountTrailIncMargin;
-        double size = prev;
         if (prev * rec.FixedAmountTrailDecMargin > equity || !((prev + 1) * inc > equity) ||
             (prev != 0 && (ref - equity) / prev > rec.FixedAmountTrailValue))
-            size = trunc64(equity / inc);
-        return cap(size, rec.FixedAmountTrailMaxContracts);
+            return cappedQuotient(equity, inc, rec.FixedAmountTrailMaxContracts);
+        return cap(prev, rec.FixedAmountTrailMaxContracts);
     }
 
     static double conservative(const PosSizingRec& rec, double prev, double equity) {
@@ -80,12 +78,44 @@ public:
 
     static double percentRisk(const PosSizingRec& rec, double equity) {
         const double risk = equity * rec.PercentRiskRiskFraction;
-        const double byRisk = trunc64(risk / (rec.PercentRiskWorstLoss * 2));
-        const double byMargin = trunc64((equity - risk) / rec.PercentRiskMargin);
-        return cap(byRisk < byMargin ? byRisk : byMargin, rec.PercentRiskMaxContracts);
+        const double perContractRisk = rec.PercentRiskWorstLoss * 2;
+        const qint32 max = rec.PercentRiskMaxContracts;
+        if (surelyAtLeast(risk, perContractRisk, max) &&
+            surelyAtLeast(equity - risk, rec.PercentRiskMargin, max))
+            return max;
+        const double byRisk = truncQuotient(risk, perContractRisk);
+        const double byMargin = truncQuotient(equity - risk, rec.PercentRiskMargin);
+        return cap(byRisk < byMargin ? byRisk : byMargin, max);
+    }
+
+    // trunc64(num / den). It multiplies by the reciprocal and divides only when the product
+    // lies too near a whole number for the two roundings to be sure to agree: the product
+    // is within a few units in the last place of the quotient, far inside the margin.
+    static double truncQuotient(double num, double den) {
+        const double q = num * (1 / den);
+        const double magnitude = std::fabs(q);
+        if (magnitude < 4.5e15) {
+            const double t = static_cast<double>(static_cast<std::int64_t>(q));
+            const double f = std::fabs(q - t);
+            const double margin = magnitude * 1e-9;
+            if (f > margin && 1 - f > margin) return t;
+        }
+        return trunc64(num / den);
     }
 
 private:
+    // True only when num / den, rounded, is certainly max or more, so that the capped size
+    // is max whatever the division gives. The margin dwarfs the rounding of both sides; it
+    // spares the trial loop a division while the size stays at its maximum.
+    static bool surelyAtLeast(double num, double den, qint32 max) {
+        return den > 0 && max > 0 && num >= den * max * (1 + 1e-9);
+    }
+
+    static double cappedQuotient(double num, double den, qint32 max) {
+        if (surelyAtLeast(num, den, max)) return max;
+        return cap(trunc64(num / den), max);
+    }
+
     static double cap(double size, qint32 maxContracts) {
         return size > maxContracts ? static_cast<double>(maxContracts) : size;
     }

@@ -35,6 +35,7 @@ TrialResult trial(int positionsPerTrial, const PosSizingRec& rec, double startin
     double worst = startingCapital;
     double maxDD = 0;
     double maxDDPct = 0;
+    double pctFilter = 0;
     int winRun = 0;
     int lossRun = 0;
     int maxWinRun = 0;
@@ -57,18 +58,26 @@ TrialResult trial(int positionsPerTrial, const PosSizingRec& rec, double startin
         equity += pnl;
         ++k;
 
-        const bool winner = pnl >= 0;
-        winRun = winner ? winRun + 1 : 0;
-        lossRun = winner ? 0 : lossRun + 1;
+        // Masks rather than branches: winners and losers come in no predictable order.
+        const int winnerMask = -static_cast<int>(pnl >= 0);
+        winRun = (winRun + 1) & winnerMask;
+        lossRun = (lossRun + 1) & ~winnerMask;
         maxWinRun = winRun > maxWinRun ? winRun : maxWinRun;
         maxLossRun = lossRun > maxLossRun ? lossRun : maxLossRun;
 
         // With the peak moved up first, the drawdown is 0 whenever the equity is not below it.
         peak = equity > peak ? equity : peak;
         const double dd = peak - equity;
-        const double ddPct = dd / peak * 100;
         maxDD = dd > maxDD ? dd : maxDD;
-        maxDDPct = ddPct > maxDDPct ? ddPct : maxDDPct;
+        // The percentage is divided out only when it may beat the maximum: the filter's
+        // margin is far wider than the rounding of either side, so no new maximum is missed.
+        if (dd > pctFilter * peak) [[unlikely]] {
+            const double ddPct = dd / peak * 100;
+            if (ddPct > maxDDPct) {
+                maxDDPct = ddPct;
+                pctFilter = maxDDPct * ((1 - 1e-9) / 100);
+            }
+        }
         worst = equity < worst ? equity : worst;
 
         if constexpr (Curve) curve->push_back(equity);

@@ -2,7 +2,11 @@
 
 #include <cfenv>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/PositionSizer.h"
+#include "engine/RandomGenerator.h"
 
 namespace {
 // The window's defaults for every model.
@@ -105,5 +109,48 @@ TEST(PositionSizer, TruncationHoldsTo64Bits) {
     EXPECT_EQ(TPositionSizer::trunc64(-2.9), -2);
     EXPECT_EQ(TPositionSizer::trunc64(1e300), 9223372036854775807.0);
     EXPECT_EQ(TPositionSizer::trunc64(-1e300), -9223372036854775807.0);
+}
+}  // namespace
+
+namespace {
+// The sizing shortcuts (multiplying by the reciprocal, skipping the division at the maximum)
+// must give exactly what the plain division gives, above all at whole-number boundaries.
+TEST(PositionSizer, ShortcutsAgreeWithPlainDivision) {
+    const double dens[] = {10000, 2000, 3, 0.7, 1e-3, 12345.678, 5000.5};
+    TRandomGenerator rng(77);
+    for (const double den : dens) {
+        for (int k = -3; k < 3000; ++k) {
+            const double exact = k * den;
+            for (const double num : {exact, std::nextafter(exact, -1e300),
+                                     std::nextafter(exact, 1e300), exact + den / 2,
+                                     exact + rng.randomIndex(1000000) * den / 1e6}) {
+                EXPECT_EQ(TPositionSizer::truncQuotient(num, den), TPositionSizer::trunc64(num / den))
+                    << num << " / " << den;
+            }
+        }
+    }
+
+    // At and around the maximum: Fixed Amount recomputing from equity, Percent Risk always.
+    PosSizingRec amount = defaults(SizingFixedAmount);
+    amount.FixedAmountIncMargin = 3.3;
+    amount.FixedAmountMaxContracts = 7;
+    PosSizingRec risk = defaults(SizingPercentRisk);
+    risk.PercentRiskWorstLoss = 0.35;
+    risk.PercentRiskMargin = 0.6;
+    risk.PercentRiskRiskFraction = 0.3;
+    risk.PercentRiskMaxContracts = 2;
+    for (int k = 0; k < 200; ++k) {
+        for (const double step : {-1.0, 0.0, 1.0}) {
+            const double equity = std::nextafter(k * 0.165, k * 0.165 + step);
+            EXPECT_EQ(TPositionSizer::calcPositionSize(amount, 0, equity, 0),
+                      std::min(7.0, TPositionSizer::trunc64(equity / 3.3)))
+                << equity;
+            const double r = equity * 0.3;
+            const double plain = std::min(TPositionSizer::trunc64(r / (0.35 * 2)),
+                                          TPositionSizer::trunc64((equity - r) / 0.6));
+            EXPECT_EQ(TPositionSizer::calcPositionSize(risk, 0, equity, 0), std::min(2.0, plain))
+                << equity;
+        }
+    }
 }
 }  // namespace

@@ -1,0 +1,88 @@
+// Speed of the trial loop, per position taken, for each sizing model, and of a whole Start
+// press of 10,000 trials x 1,000 positions. Goals: Fixed at most 3 ns per position, every
+// model under 10 ns, on one core.
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include "engine/FormRules.h"
+#include "engine/MapSettingsForm.h"
+#include "engine/SimulationRun.h"
+#include "engine/TrialRunner.h"
+
+namespace {
+PosSizingRec sizingFor(qint32 model) {
+    PosSizingRec r;
+    r.Model = model;
+    r.FixedContracts = 1;
+    r.FixedAmountIncMargin = 10000;
+    r.FixedAmountDecMargin = 5000;
+    r.FixedAmountMaxContracts = 100;
+    r.FixedAmountTrailIncMargin = 10000;
+    r.FixedAmountTrailDecMargin = 5000;
+    r.FixedAmountTrailValue = 1000;
+    r.FixedAmountTrailMaxContracts = 100;
+    r.ConservativeMargin = 5000;
+    r.ConservativeMaxDD = 1000;
+    r.ConservativeMaxContracts = 100;
+    r.PercentRiskMargin = 5000;
+    r.PercentRiskWorstLoss = 1000;
+    r.PercentRiskRiskFraction = 0.10;
+    r.PercentRiskMaxContracts = 100;
+    return r;
+}
+
+// 1,000 returns from -500 to +700, in no particular order: winners and losers mixed, a
+// small edge, so trials from 100,000 rarely reach the minimum of 0.
+MyDoubleList benchPositions() {
+    MyDoubleList positions(1000);
+    TRandomGenerator rng(2024);
+    for (double& p : positions) p = static_cast<double>(rng.randomIndex(1201)) - 500;
+    return positions;
+}
+
+void BM_TrialLoop(benchmark::State& state) {
+    const PosSizingRec sizing = sizingFor(static_cast<qint32>(state.range(0)));
+    const MyDoubleList positions = benchPositions();
+    TRandomGenerator rng(1);
+    std::int64_t taken = 0;
+    for (auto _ : state) {
+        const TrialResult r = TTrialRunner::runTrial(1000, sizing, 100000, 0, positions.data(),
+                                                     positions.size(), rng);
+        benchmark::DoNotOptimize(r);
+        taken += r.positionsTaken;
+    }
+    state.SetItemsProcessed(taken);
+    state.counters["ns_per_position"] = benchmark::Counter(
+        static_cast<double>(taken), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TrialLoop)
+    ->ArgName("model")
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_WholeRun(benchmark::State& state) {
+    TMapSettingsForm form;
+    form.setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("10000"));
+    form.setControlText(QStringLiteral("Edit_Trades"), QStringLiteral("1000"));
+    form.setControlText(QStringLiteral("Edit_StartingCapital"), QStringLiteral("100000"));
+    form.setControlText(QStringLiteral("Edit_MinimumCapital"), QStringLiteral("0"));
+    form.setControlText(QStringLiteral("Edit_Winners"), QStringLiteral("55"));
+    form.setControlText(QStringLiteral("Edit_Losers"), QStringLiteral("45"));
+    TFormRules::setFlag(form, QStringLiteral("CB_UseRandomSeed"), true);
+    std::int64_t positions = 0;
+    for (auto _ : state) {
+        const TRunOutcome out = TSimulationRun::run(form);
+        if (out.status != TRunOutcome::Status::Done) {
+            state.SkipWithError("the run did not go through");
+            break;
+        }
+        benchmark::DoNotOptimize(out.terminalEquity.data());
+        positions += 10000LL * 1000;
+    }
+    state.SetItemsProcessed(positions);
+}
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
