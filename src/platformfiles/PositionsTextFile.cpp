@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -110,7 +111,10 @@ bool parseAscii(const char* b, const char* e, std::string_view sep, double& valu
     const char* fracBegin = p;
     const char* fracEnd = p;
     bool hasSeparator = false;
-    if (!sep.empty() && std::size_t(e - p) >= sep.size() && std::memcmp(p, sep.data(), sep.size()) == 0) {
+    const bool atSeparator = sep.size() == 1 ? (p < e && *p == sep[0])
+                                             : (!sep.empty() && std::size_t(e - p) >= sep.size() &&
+                                                std::memcmp(p, sep.data(), sep.size()) == 0);
+    if (atSeparator) {
         hasSeparator = true;
         p += sep.size();
         fracBegin = p;
@@ -216,6 +220,82 @@ void trim(const char*& b, const char*& e)
         --e;
 }
 
+// The file is read in pieces through one buffer small enough to stay in the processor's
+// cache; a line that runs past a piece is moved to the buffer's start and completed.
+constexpr std::size_t ChunkSize = std::size_t(1) << 18;
+
+// Calls onLine(begin, end) for every non-empty line, without its end. CR, LF and CR LF end a
+// line; NUL ends the text. False when reading fails.
+template <typename OnLine>
+bool forEachLine(QFile& file, std::vector<char>& buf, OnLine&& onLine)
+{
+    std::size_t keep = 0;
+    bool skipLf = false;  // the last piece ended with CR: a LF starting the next one belongs to it
+    for (;;) {
+        if (keep == buf.size())
+            buf.resize(buf.size() * 2);
+        const qint64 got = file.read(buf.data() + keep, qint64(buf.size() - keep));
+        if (got < 0)
+            return false;
+        const bool eof = got == 0;
+        const char* p = buf.data();
+        const char* const end = p + keep + std::size_t(got);
+        if (skipLf && p < end && *p == '\n')
+            ++p;
+        skipLf = false;
+        for (;;) {
+            // CR, LF and NUL are the only codes up to 13 that end a line.
+            const char* lineEnd = p;
+            for (;;) {
+                while (lineEnd < end && static_cast<unsigned char>(*lineEnd) > 13)
+                    ++lineEnd;
+                if (lineEnd == end || *lineEnd == '\n' || *lineEnd == '\r' || *lineEnd == '\0')
+                    break;
+                ++lineEnd;
+            }
+            if (lineEnd == end && !eof) {
+                keep = std::size_t(end - p);
+                if (keep > 0 && p != buf.data())
+                    std::memmove(buf.data(), p, keep);
+                break;
+            }
+            if (p < lineEnd)
+                onLine(p, lineEnd);
+            if (lineEnd == end)
+                return true;
+            const char c = *lineEnd;
+            if (c == '\0')
+                return true;
+            p = lineEnd + 1;
+            if (c == '\r') {
+                if (p < end) {
+                    if (*p == '\n')
+                        ++p;
+                } else {
+                    skipLf = true;
+                }
+            }
+        }
+    }
+}
+
+// An upper bound of the number of lines: every line end plus a last unended line.
+bool countLines(QFile& file, std::vector<char>& buf, std::size_t& count)
+{
+    count = 1;
+    for (;;) {
+        const qint64 got = file.read(buf.data(), qint64(buf.size()));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        std::size_t n = 0;
+        for (const char* q = buf.data(), *e = q + got; q < e; ++q)
+            n += std::size_t(*q == '\n') + std::size_t(*q == '\r');
+        count += n;
+    }
+}
+
 QByteArray separatorBytes(QChar separator) { return QString(separator).toLocal8Bit(); }
 
 }  // namespace
@@ -238,58 +318,39 @@ bool TPositionsTextFile::save(const QString& fileName, const MyDoubleList& posit
 
 bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions, QChar decimalSeparator)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray data;
-    try {
-        data = file.readAll();
-    } catch (...) {
-        return false;
-    }
-    if (file.error() != QFileDevice::NoError)
-        return false;
-
-    const char* begin = data.constData();
-    const char* end = begin + data.size();
-    if (const void* nul = std::memchr(begin, '\0', std::size_t(end - begin)))
-        end = static_cast<const char*>(nul);
-
     const QByteArray sepBytes = separatorBytes(decimalSeparator);
     const std::string_view sep(sepBytes.constData(), std::size_t(sepBytes.size()));
-
     try {
-        // Upper bound of the line count: every line end plus a last unended line.
-        const std::size_t lineBound = std::size_t(std::count(begin, end, '\n')) +
-                                      std::size_t(std::count(begin, end, '\r')) + 1;
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return false;
+        std::vector<char> buf(ChunkSize);
         MyDoubleList result;
-        result.reserve(lineBound);
+        // The list is sized once at the line count; a pipe cannot be read twice, so it grows.
+        if (!file.isSequential()) {
+            std::size_t lineBound = 0;
+            if (!countLines(file, buf, lineBound) || !file.seek(0))
+                return false;
+            result.reserve(lineBound);
+        }
         std::string scratch;
-        const char* p = begin;
-        while (p < end) {
-            const char* lineEnd = p;
-            while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r')
-                ++lineEnd;
-            const char* b = p;
-            const char* e = lineEnd;
+        const bool ok = forEachLine(file, buf, [&](const char* b, const char* e) {
             trim(b, e);
             double value;
             if (b < e && parseAscii(b, e, sep, value, scratch))
                 result.push_back(value);
-            p = lineEnd;
-            if (p < end) {
-                if (*p == '\r' && p + 1 < end && p[1] == '\n')
-                    p += 2;
-                else
-                    ++p;
-            }
-        }
-        result.shrink_to_fit();
+        });
+        if (!ok)
+            return false;
+        // Give back the room of skipped lines, unless it is small enough to keep: shrinking
+        // copies the whole list.
+        if (result.capacity() - result.size() > result.size() / 8 + 64)
+            result.shrink_to_fit();
         positions = std::move(result);
+        return true;
     } catch (...) {
         return false;
     }
-    return true;
 }
 
 QByteArray TPositionsTextFile::toText(const MyDoubleList& positions, QChar decimalSeparator)

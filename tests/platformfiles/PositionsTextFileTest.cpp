@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -156,6 +157,47 @@ TEST(PositionsTextFile, LoadSplitsAtCrLfAndCrAndLfAndStopsAtNul)
     ASSERT_TRUE(TPositionsTextFile::load(FixtureDir + "positions-line-ends.txt", list, QChar('.')));
     const MyDoubleList expected = {1, 2, 3, 4, 5};
     EXPECT_EQ(list, expected);
+}
+
+TEST(PositionsTextFile, LoadReadsLinesAcrossBufferPiecesAlike)
+{
+    // Files of some megabytes: lines run across every possible boundary of the reader's
+    // pieces, with each kind of line end, and one line longer than any piece.
+    QTemporaryDir dir;
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    for (const char* lineEnd : ends) {
+        QByteArray text;
+        MyDoubleList expected;
+        for (int i = 0; i < 200000; ++i) {
+            const double v = (i % 7 == 0 ? -1 : 1) * (i * 1.25 + 0.5);
+            text += TPositionsTextFile::formatValue(v, QChar('.')).toLatin1();
+            text += lineEnd;
+            expected.push_back(v);
+            if (i == 150000) {
+                text += QByteArray(1 << 20, ' ') + "-42.5" + QByteArray(1 << 19, '\t') + lineEnd;
+                expected.push_back(-42.5);
+            }
+        }
+        text += "7";  // no line end at the end
+        expected.push_back(7);
+        const QString path = dir.filePath("big.txt");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        MyDoubleList list;
+        ASSERT_TRUE(TPositionsTextFile::load(path, list, QChar('.')));
+        ASSERT_EQ(list.size(), expected.size()) << "line end " << int(lineEnd[0]);
+        EXPECT_EQ(list, expected) << "line end " << int(lineEnd[0]);
+
+        // A NUL far into the file ends the text there.
+        text[text.indexOf(QByteArray(lineEnd) + "1000.5") + qsizetype(std::strlen(lineEnd))] = '\0';
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        ASSERT_TRUE(TPositionsTextFile::load(path, list, QChar('.')));
+        EXPECT_EQ(list.size(), 800u);
+    }
 }
 
 TEST(PositionsTextFile, LoadFailureLeavesTheListAlone)
