@@ -1,5 +1,6 @@
 #include "TrialRunner.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "PositionSizer.h"
@@ -112,7 +113,7 @@ TrialResult TTrialRunner::runTrial(int positionsPerTrial, const PosSizingRec& si
                                    double startingCapital, double minimumCapital,
                                    const double* positions, std::size_t count,
                                    TRandomGenerator& rng, std::vector<double>* curve) {
-    Q_ASSERT(count >= 1 && count <= 0xFFFFFFFFu);
+    assert(count >= 1 && count <= 0xFFFFFFFFu);
     if (count == 0) positionsPerTrial = 0;
     const quint32 n = static_cast<quint32>(count);
     switch (sizing.Model) {

@@ -5,7 +5,8 @@
 
 class TValueSorter {
 public:
-    // Sorts list[low .. high] (both inclusive). Nothing happens when low >= high.
+    // Sorts list[low .. high] (both inclusive). Nothing happens when low >= high or the range
+    // does not lie inside the list.
     static void sortValues(MyDoubleList& list, int low, int high);
     // The whole list.
     static void sortValues(MyDoubleList& list);
