@@ -54,6 +54,26 @@ TEST(SimulationRun, FixedSeedRepeatsTheRun) {
     }
 }
 
+// Seed 1 draws 3, 86, 20, 27, 67, 31 out of 100; the static model sorted holds 50 losers of
+// 100 (indexes 0 to 49), then 50 winners of 100.
+TEST(SimulationRun, TrialsFollowOneDrawSequence) {
+    TMapSettingsForm form = fixedSeedForm("3", "2");
+    set(form, "Edit_SeedValue", "1");
+    const TRunOutcome out = TSimulationRun::run(form);
+    ASSERT_EQ(out.status, TRunOutcome::Status::Done);
+    // Trials: -100 +100 -> 10000; -100 -100 -> 9800; +100 -100 -> 10000.
+    EXPECT_EQ(out.terminalEquity, (MyDoubleList{9800, 10000, 10000}));
+    EXPECT_EQ(out.longestLossRun, (MyDoubleList{1, 1, 2}));
+    EXPECT_EQ(out.longestWinRun, (MyDoubleList{0, 1, 1}));
+    EXPECT_EQ(out.worstEquity, (MyDoubleList{9800, 9900, 10000}));
+    // The third trial falls 100 from a peak of 10100.
+    EXPECT_EQ(out.maxDrawdown, (MyDoubleList{100, 100, 200}));
+    ASSERT_EQ(out.maxDrawdownPct.size(), 3u);
+    EXPECT_DOUBLE_EQ(out.maxDrawdownPct[0], 100.0 / 10100 * 100);
+    EXPECT_DOUBLE_EQ(out.maxDrawdownPct[1], 1);
+    EXPECT_DOUBLE_EQ(out.maxDrawdownPct[2], 2);
+}
+
 TEST(SimulationRun, DoneOutcome) {
     TMapSettingsForm form = fixedSeedForm("1000", "50");
     set(form, "Edit_Winners", "60");
