@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 
 #include "lookandfeel/asWindowSizeAdjuster.h"
@@ -259,6 +260,12 @@ void TAVMessageDlgForm::ButtonClicked(MessageButtons bit) {
 }
 
 void TAVMessageDlgForm::reject() { done(MsgResult::Cancel); }
+
+void TAVMessageDlgForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The first show is where the frame's size becomes known; place again with it.
+  Place();
+}
 
 void TAVMessageDlgForm::hideEvent(QHideEvent* event) {
   m_defaultButton = MsgButton::None;
