@@ -10,14 +10,15 @@
 namespace {
 constexpr int kWidth = 500;
 constexpr int kHeight = 95;
+constexpr int kCurvesLeft = 240;
 
 // A fixed pseudo-random walk, so that the banner looks the same on every start.
 QPainterPath equityPath(std::uint32_t seed, double drift, double startY) {
     QPainterPath path;
     double y = startY;
-    path.moveTo(150, y);
+    path.moveTo(kCurvesLeft, y);
     std::uint32_t state = seed;
-    for (int x = 150; x <= kWidth; x += 4) {
+    for (int x = kCurvesLeft; x <= kWidth; x += 4) {
         state = state * 134775813u + 1u;
         const double step = (static_cast<double>(state >> 8) / 16777216.0 - 0.5) * 7.0;
         y = std::clamp(y - drift + step, 8.0, kHeight - 6.0);
@@ -44,8 +45,8 @@ QPixmap TBannerWidget::render(qreal devicePixelRatio) {
 
     // Faint grid, as on a chart.
     p.setPen(QPen(QColor(255, 255, 255, 28), 1));
-    for (int x = 150; x < kWidth; x += 35) p.drawLine(x, 4, x, kHeight - 4);
-    for (int y = 12; y < kHeight; y += 16) p.drawLine(150, y, kWidth - 4, y);
+    for (int x = kCurvesLeft; x < kWidth; x += 35) p.drawLine(x, 4, x, kHeight - 4);
+    for (int y = 12; y < kHeight; y += 16) p.drawLine(kCurvesLeft, y, kWidth - 4, y);
 
     struct Curve {
         std::uint32_t seed;

@@ -118,6 +118,14 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent) : QMainWindow(parent) {
     m_pages->setObjectName(QStringLiteral("PC_SimResults"));
     m_pages->setDocumentMode(false);
     m_pages->setUsesScrollButtons(true);
+    // Ten pages share the window's minimum width: keep the tabs narrow enough to all show.
+    m_pages->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 4px 6px; border: 1px solid palette(mid); border-bottom: none;"
+        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button);"
+        " margin-right: 1px; }"
+        "QTabBar::tab:selected { background: palette(window); font-weight: bold; }"
+        "QTabBar::tab:!selected { margin-top: 2px; }"
+        "QTabWidget::pane { border: 1px solid palette(mid); top: -1px; }"));
     m_pages->addTab(buildSettingsPage(), QStringLiteral("Settings"));
     buildChartPages();
     chartLayout->addWidget(m_pages);
@@ -430,9 +438,13 @@ QWidget* TMonteCarloForm::buildOptionsPage() {
     g->addWidget(c("Label1"), 0, 2);
     g->addWidget(c("CB_UseRandomSeed"), 1, 0, 1, 2);
     g->setColumnMinimumWidth(0, 16);
-    g->addWidget(c("Label_SeedValue"), 2, 1);
-    g->addWidget(c("Edit_SeedValue"), 2, 2, Qt::AlignLeft);
+    auto* seedRow = new QHBoxLayout;
+    seedRow->setSpacing(8);
+    seedRow->addWidget(c("Label_SeedValue"));
+    seedRow->addWidget(c("Edit_SeedValue"));
+    seedRow->addStretch(1);
     numberEdit(c("Edit_SeedValue"), 100);
+    g->addLayout(seedRow, 2, 1, 1, 2);
     finishGrid(g, 3, 3);
     return page;
 }
@@ -442,8 +454,6 @@ QWidget* TMonteCarloForm::buildSizingPage() {
     page->setObjectName(QStringLiteral("Page_PositionSizing"));
     auto c = [this](const char* n) { return m_controls.value(QLatin1String(n)); };
     QGridLayout* g = pageGrid(page);
-    g->setVerticalSpacing(2);
-    g->setColumnMinimumWidth(0, 16);
     struct Model {
         const char* radio;
         std::initializer_list<const char*> pairs;  // label, edit, label, edit, ...
@@ -467,18 +477,26 @@ QWidget* TMonteCarloForm::buildSizingPage() {
           "Label_PercentRisk_RiskPct", "Edit_Sizing_PercentRisk_RiskPct",
           "Label_PercentRisk_MaxSize", "Edit_Sizing_PercentRisk_MaxSize"}},
     };
+    // Each model: its button, then its label and edit pairs, two pairs to a line.
+    g->setVerticalSpacing(3);
+    g->setColumnMinimumWidth(0, 150);
     int r = 0;
     for (const Model& m : models) {
-        g->addWidget(c(m.radio), r++, 0, 1, 9);
+        if (r > 0) g->setRowMinimumHeight(r++, 4);
+        g->addWidget(c(m.radio), r, 0, Qt::AlignTop);
         int col = 1;
         for (const char* name : m.pairs) {
             QWidget* w = c(name);
-            numberEdit(w, 64);
+            numberEdit(w, 70);
             g->addWidget(w, r, col++);
+            if (col == 5) {
+                col = 1;
+                ++r;
+            }
         }
-        ++r;
+        if (col != 1) ++r;
     }
-    finishGrid(g, r, 9);
+    finishGrid(g, r, 5);
     return page;
 }
 
