@@ -54,11 +54,13 @@ public:
     static double conservative(const PosSizingRec& rec, double prev, double equity) {
         const double m = rec.ConservativeMargin;
         const double d = rec.ConservativeMaxDD;
-        double size = prev;
+        const qint32 max = rec.ConservativeMaxContracts;
         if (prev * m + d * (prev - 1) * prev / 2 > equity ||
-            !((prev + 1) * m + d * (prev + 1) * (prev + 2) / 2 > equity))
-            size = trunc64(conservativeTarget(rec, equity));
-        return cap(size, rec.ConservativeMaxContracts);
+            !((prev + 1) * m + d * (prev + 1) * (prev + 2) / 2 > equity)) {
+            if (surelyConservativeMax(rec, equity)) return max;
+            return cap(trunc64(conservativeTarget(rec, equity)), max);
+        }
+        return cap(prev, max);
     }
 
     // The larger root of (D/2) x^2 + (D/2 + M) x - equity = 0; 0 when there is none.
@@ -109,6 +111,17 @@ private:
     // spares the trial loop a division while the size stays at its maximum.
     static bool surelyAtLeast(double num, double den, qint32 max) {
         return den > 0 && max > 0 && num >= den * max * (1 + 1e-9);
+    }
+
+    // True only when the target is certainly max or more: the equity covers max contracts
+    // with a millionth to spare, and the margin is not so large beside the drawdown step that
+    // the root's rounding could eat that spare.
+    static bool surelyConservativeMax(const PosSizingRec& rec, double equity) {
+        const double m = rec.ConservativeMargin;
+        const double d = rec.ConservativeMaxDD;
+        const double n = rec.ConservativeMaxContracts;
+        return n > 0 && m > 0 && d > 0 && m < d * 1e6 &&
+               equity >= (n * m + d * n * (n + 1) / 2) * (1 + 1e-6);
     }
 
     static double cappedQuotient(double num, double den, qint32 max) {

@@ -152,5 +152,15 @@ TEST(PositionSizer, ShortcutsAgreeWithPlainDivision) {
                 << equity;
         }
     }
+
+    // Conservative Fixed around the equity that 3 contracts ask for (3 x 5000 + 1000 x 6).
+    PosSizingRec conservative = defaults(SizingConservative);
+    conservative.ConservativeMaxContracts = 3;
+    for (double equity = 20900; equity < 21100; equity += 0.125) {
+        const double plain =
+            std::min(3.0, TPositionSizer::trunc64(TPositionSizer::conservativeTarget(conservative,
+                                                                                     equity)));
+        EXPECT_EQ(TPositionSizer::calcPositionSize(conservative, 0, equity, 0), plain) << equity;
+    }
 }
 }  // namespace
