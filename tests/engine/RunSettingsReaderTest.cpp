@@ -2,6 +2,9 @@
 
 #include "LocalText.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "engine/FormRules.h"
 #include "engine/MapSettingsForm.h"
 #include "engine/RunSettingsReader.h"
@@ -228,6 +231,22 @@ TEST(RunSettingsReader, EmptySourceAndUnusablePreprocessing) {
     EXPECT_EQ(empty.messages().front().defaultButton, MsgButton::None);
     EXPECT_TRUE(empty.focusedControl().isEmpty());
     EXPECT_EQ(message, QStringLiteral("Data source positions list is empty"));
+
+    // A text file without a single return reads fine, and is refused the same way.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("empty.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    TMapSettingsForm emptyFile;
+    TFormRules::setFlag(emptyFile, QStringLiteral("RB_Position_File"), true);
+    emptyFile.setControlText(QStringLiteral("Edit_PosFile"), path);
+    EXPECT_EQ(TRunSettingsReader::readRunSettings(emptyFile, s, nullptr),
+              TRunSettingsReader::Result::Refused);
+    ASSERT_EQ(emptyFile.messages().size(), 1);
+    EXPECT_EQ(emptyFile.messages().front().text,
+              QStringLiteral("Data source positions list is empty"));
 
     TMapSettingsForm unusable;
     TFormRules::setFlag(unusable, QStringLiteral("CB_PriceMultiple"), true);
