@@ -99,6 +99,8 @@ void TResultChart::addPercentileSeries(const MyDoubleList& sorted, const QString
     QCPGraph* g = addGraph();
     g->setPen(seriesPen(color));
     g->data()->set(data, true);
+    // A line needs two points; a run of one trial shows its only value as a dot.
+    if (data.size() == 1) g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 5));
     g->setName(title);
     fitValueAxis(true, true);
 }
