@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,69 @@ constexpr int MaxFormattedLength = 32;
 
 bool isBlank(unsigned char c) { return c <= 32; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Splits "[-]d.ddd...e[+-]x" into its digits (up to maxDigits) and exponent.
+int splitScientific(const char* text, const char* end, char* digits, int maxDigits, int& exponent10)
+{
+    int n = 0;
+    const char* p = text;
+    while (p < end && *p != 'e') {
+        if (isDigit(*p) && n < maxDigits)
+            digits[n++] = *p;
+        ++p;
+    }
+    exponent10 = 0;
+    if (p < end)
+        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent10);
+    return n;
+}
+
+// The finite, non-zero value rounded to 15 significant digits, a half away from zero:
+// value = d1.d2...d15 * 10^exponent10 (trailing zeros kept).
+void roundTo15Digits(double value, char (&digits)[15], int& exponent10)
+{
+    char text[MaxFormattedLength];
+    std::fill(digits, digits + 15, '0');
+
+    // The shortest text that reads back to a normal double is that rounding whenever it has
+    // 15 digits or fewer (it lies nearer to the value than half a step of 15 digits), and it
+    // is much cheaper to find than the rounding itself.
+    auto res = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    char shortest[20];
+    const int shortestDigits = splitScientific(text, res.ptr, shortest, 20, exponent10);
+    if (shortestDigits <= 15 && std::abs(value) >= std::numeric_limits<double>::min()) {
+        std::copy(shortest, shortest + shortestDigits, digits);
+        return;
+    }
+
+    // to_chars rounds an exact half to even; a half goes away from zero here. A half shows
+    // as "50" in digits 16 and 17, and then all the value's exact digits tell.
+    res = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 16);
+    char seventeen[17];
+    splitScientific(text, res.ptr, seventeen, 17, exponent10);
+    if (seventeen[15] == '5' && seventeen[16] == '0') {
+        // A double has at most 767 significant digits.
+        char exact[800];
+        const auto full = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::scientific, 780);
+        char all[781];
+        const int count = splitScientific(exact, full.ptr, all, 781, exponent10);
+        if (all[15] == '5' && std::all_of(all + 16, all + count, [](char c) { return c == '0'; })) {
+            std::copy(all, all + 15, digits);
+            int i = 14;
+            while (i >= 0 && digits[i] == '9')
+                digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits[0] = '1';
+                ++exponent10;
+            }
+            return;
+        }
+    }
+    res = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    splitScientific(text, res.ptr, digits, 15, exponent10);
+}
 
 // Writes the value in the writer's notation with "." as separator; returns the length.
 int formatAscii(double value, char* out)
@@ -41,22 +105,11 @@ int formatAscii(double value, char* out)
         return 1;
     }
 
-    // 15 significant digits, correctly rounded: "[-]d.dddddddddddddde[+-]x".
-    char sci[MaxFormattedLength];
-    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
-    const char* p = sci;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
+    const bool negative = value < 0;
     char digits[15];
-    int n = 0;
-    while (p < res.ptr && *p != 'e') {
-        if (isDigit(*p))
-            digits[n++] = *p;
-        ++p;
-    }
     int exponent10 = 0;  // value = d1.d2... * 10^exponent10
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exponent10);
+    roundTo15Digits(value, digits, exponent10);
+    int n = 15;
     while (n > 1 && digits[n - 1] == '0')
         --n;
     const int e = exponent10 + 1;  // value = 0.d1d2... * 10^e
@@ -353,40 +406,61 @@ bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions, 
     }
 }
 
-QByteArray TPositionsTextFile::toText(const MyDoubleList& positions, QChar decimalSeparator)
+namespace {
+
+// Appends the lines of values [begin, end) to text, each ended by CR LF.
+void appendLines(const double* begin, const double* end, const QByteArray& sepBytes, std::string& text)
 {
-    const QByteArray sepBytes = separatorBytes(decimalSeparator);
     const bool plainPoint = sepBytes == ".";
-    QByteArray text;
-    text.reserve(qsizetype(positions.size()) * 12);
     char buf[MaxFormattedLength];
-    for (double value : positions) {
-        const int len = formatAscii(value, buf);
+    for (const double* v = begin; v < end; ++v) {
+        const int len = formatAscii(*v, buf);
         if (plainPoint) {
-            text.append(buf, len);
+            text.append(buf, std::size_t(len));
         } else {
             for (int i = 0; i < len; ++i) {
                 if (buf[i] == '.')
-                    text.append(sepBytes);
+                    text.append(sepBytes.constData(), std::size_t(sepBytes.size()));
                 else
-                    text.append(buf[i]);
+                    text.push_back(buf[i]);
             }
         }
         text.append("\r\n", 2);
     }
-    return text;
+}
+
+}  // namespace
+
+QByteArray TPositionsTextFile::toText(const MyDoubleList& positions, QChar decimalSeparator)
+{
+    std::string text;
+    text.reserve(positions.size() * 12);
+    appendLines(positions.data(), positions.data() + positions.size(), separatorBytes(decimalSeparator), text);
+    return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 bool TPositionsTextFile::save(const QString& fileName, const MyDoubleList& positions, QChar decimalSeparator)
 {
     try {
-        const QByteArray text = toText(positions, decimalSeparator);
+        const QByteArray sepBytes = separatorBytes(decimalSeparator);
         QSaveFile file(fileName);
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        if (file.write(text) != text.size()) {
-            file.cancelWriting();
-            return false;
+        // Written in pieces through one small buffer; the whole text never sits in memory.
+        constexpr std::size_t ValuesPerPiece = ChunkSize / 32;
+        std::string piece;
+        piece.reserve(ValuesPerPiece * MaxFormattedLength);
+        const double* v = positions.data();
+        const double* const end = v + positions.size();
+        while (v < end) {
+            const double* pieceEnd = v + std::min<std::size_t>(ValuesPerPiece, std::size_t(end - v));
+            piece.clear();
+            appendLines(v, pieceEnd, sepBytes, piece);
+            if (file.write(piece.data(), qint64(piece.size())) != qint64(piece.size())) {
+                file.cancelWriting();
+                return false;
+            }
+            v = pieceEnd;
         }
         return file.commit();
     } catch (...) {

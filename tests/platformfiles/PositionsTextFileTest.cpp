@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -55,6 +56,11 @@ TEST(PositionsTextFile, FormatsInTheWritersNotation)
         {-17, '.', "-17"},
         {1e-300, '.', "1E-300"},
         {5e-324, '.', "4.94065645841247E-324"},
+        // An exact half of the 15th digit goes away from zero.
+        {614690185719786.5, '.', "614690185719787"},
+        {-614690185719785.5, '.', "-614690185719786"},
+        {999999999999999.5, '.', "1E15"},
+        {0.1234567890123455, '.', "0.123456789012345"},  // just below the half as a double
         {inf, '.', "INF"},
         {-inf, '.', "-INF"},
         {std::nan(""), '.', "NAN"},
@@ -136,6 +142,31 @@ TEST(PositionsTextFile, EveryWrittenValueReadsBackWithin15Digits)
             EXPECT_NEAR(back, v, std::abs(v) * 1e-14) << v;
         }
     }
+}
+
+TEST(PositionsTextFile, WrittenDigitsAreTheValueRoundedTo15Digits)
+{
+    // Random bit patterns over the whole double range, and cents like a trading system's.
+    std::mt19937_64 rng(7);
+    int checked = 0;
+    for (int i = 0; i < 200000; ++i) {
+        double v;
+        if (i % 2 == 0) {
+            const std::uint64_t bits = rng();
+            std::memcpy(&v, &bits, sizeof v);
+            if (!std::isfinite(v))
+                continue;
+        } else {
+            v = double(std::int64_t(rng() % 2000000) - 1000000) / 100.0;
+        }
+        const QString text = TPositionsTextFile::formatValue(v, QChar('.'));
+        double back = 0;
+        ASSERT_TRUE(TPositionsTextFile::parseValue(text, QChar('.'), back)) << text.toStdString();
+        // Distinct decimals of 15 digits are distinct doubles, so equal doubles mean equal digits.
+        ASSERT_EQ(back, QString::number(v, 'g', 15).toDouble()) << text.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 190000);
 }
 
 TEST(PositionsTextFile, LoadSkipsUnreadableLinesAndKeepsOrder)
