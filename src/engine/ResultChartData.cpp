@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cmath>
 
 #include "NumberConversion.h"
 
@@ -22,22 +23,27 @@ THistogramData TResultChartData::positionHistogram(const MyDoubleList& sorted,
     const std::size_t n = sorted.size();
     const double min = sorted.front();
     const double max = sorted.back();
-    const double bins = static_cast<double>(std::min<std::size_t>(n, 50));
-    const double width = (max - min) / bins;
-    double upper = min + width;
-    double count = 0;
+    const std::size_t bins = std::min<std::size_t>(n, 50);
+    const double width = (max - min) / static_cast<double>(bins);
     double sum = 0;
-    for (const double v : sorted) {
-        sum += v;
-        if (v < upper) {
-            count += 1;
-        } else {
-            result.points.emplace_back(upper - width / 2, count);
-            count = 1;
-            upper += width;
+    for (const double v : sorted) sum += v;
+
+    if (!(width > 0) || !std::isfinite(width)) {
+        // Every value is the same (or the span overflows): one bar at the value.
+        result.points.emplace_back(min, static_cast<double>(n));
+    } else {
+        // Each value is counted in the bin it falls in; the largest closes the last bin.
+        std::vector<double> counts(bins, 0.0);
+        for (const double v : sorted) {
+            const double at = std::floor((v - min) / width);
+            const std::size_t bin =
+                at <= 0 ? 0 : std::min(bins - 1, static_cast<std::size_t>(at));
+            counts[bin] += 1;
         }
+        result.points.reserve(bins);
+        for (std::size_t b = 0; b < bins; ++b)
+            result.points.emplace_back(min + (static_cast<double>(b) + 0.5) * width, counts[b]);
     }
-    if (count > 0) result.points.emplace_back(upper - width / 2, count);
 
     result.caption = QStringLiteral("Return Per Unit Position ($)  ") +
                      QStringLiteral("[# of Entries = ") + QString::number(n) +

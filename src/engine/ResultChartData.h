@@ -20,9 +20,10 @@ public:
     // Point i of n: x = i / n * 100 (percent), y = value i + offset. Empty for an empty column.
     static std::vector<QPointF> percentilePoints(const MyDoubleList& sorted, double offset);
 
-    // The histogram of a sorted, non-empty list over at most 50 bins of equal width, walked
-    // bin by bin, and the bottom axis caption with two decimals and the given separator.
-    // An empty list gives no points and no caption.
+    // The histogram of a sorted list over min(n, 50) bins of equal width from its smallest to
+    // its largest value, one point per bin at its middle (empty bins count 0; a list of
+    // equal values is one point at the value), and the bottom axis caption with two decimals
+    // and the given separator. An empty list gives no points and no caption.
     static THistogramData positionHistogram(const MyDoubleList& sorted, QChar decimalSeparator);
     static THistogramData positionHistogram(const MyDoubleList& sorted);
 

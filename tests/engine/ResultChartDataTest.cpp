@@ -28,9 +28,11 @@ TEST(ResultChartData, HistogramWalk) {
     };
     const Case cases[] = {
         {"four bins", {1, 2, 3, 4}, {{1.375, 1}, {2.125, 1}, {2.875, 1}, {3.625, 1}}},
-        {"a gap counts one bin lower", {0, 0.1, 0.9, 1}, {{0.125, 2}, {0.375, 1}, {0.625, 1}}},
-        {"all equal", {5, 5, 5}, {{5, 0}, {5, 1}, {5, 1}, {5, 1}}},
-        {"single", {-2}, {{-2, 0}, {-2, 1}}},
+        // Values after a gap stay in their own bin; the empty bins between drop to zero.
+        {"a gap", {0, 0.1, 0.9, 1}, {{0.125, 2}, {0.375, 0}, {0.625, 0}, {0.875, 2}}},
+        {"two far apart", {-100, -100, 100, 100}, {{-75, 2}, {-25, 0}, {25, 0}, {75, 2}}},
+        {"all equal", {5, 5, 5}, {{5, 3}}},
+        {"single", {-2}, {{-2, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -40,7 +42,7 @@ TEST(ResultChartData, HistogramWalk) {
     MyDoubleList many;
     for (int i = 0; i < 1000; ++i) many.push_back(i * i / 1000.0);
     const THistogramData h = TResultChartData::positionHistogram(many, u'.');
-    EXPECT_LE(h.points.size(), 51u);
+    EXPECT_EQ(h.points.size(), 50u);
     double total = 0;
     for (const QPointF& p : h.points) total += p.y();
     EXPECT_EQ(total, 1000);
