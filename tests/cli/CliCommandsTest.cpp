@@ -192,10 +192,10 @@ TEST_F(CliCommands, PositionsAreThePreprocessedSortedListInTheFileNotation)
     MyDoubleList raw;
     ASSERT_TRUE(TPositionsTextFile::load("samples/mean-reversion.txt", raw));
     std::sort(raw.begin(), raw.end());
-    // 2.5 cost per position, then 1 % of 280 (2.8, so 3) best winners cut.
+    // 3 cost per position, then 1 % of 280 (2.8, so 3) best winners cut.
     MyDoubleList expected(raw.begin(), raw.end() - 3);
     for (double& v : expected)
-        v -= 2.5;
+        v -= 3;
     EXPECT_EQ(QByteArray::fromStdString(r.out),
               TPositionsTextFile::toText(expected, TPositionsTextFile::systemDecimalSeparator()));
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 277);
