@@ -11,6 +11,12 @@
 int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err)
 {
     const QString outOption = QStringLiteral("--out");
+    if (args.contains(QStringLiteral("--help"))) {
+        out << "Usage: varsolo-cli positions " << Usage << "\n"
+               "Writes the checked, sorted and pre-processed positions list a run would draw from,\n"
+               "one value per line, to stdout or to FILE.\n";
+        return CliExit::Done;
+    }
     TSettingsArguments arguments;
     QString error;
     if (!arguments.parse(args, {outOption}, error)) {

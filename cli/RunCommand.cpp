@@ -12,6 +12,13 @@
 int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err)
 {
     const QString jsonOption = QStringLiteral("--json");
+    if (args.contains(QStringLiteral("--help"))) {
+        out << "Usage: varsolo-cli run " << Usage << "\n"
+               "Runs the simulation with the setting file's values, each --set KEY=VALUE typed over\n"
+               "them (KEY as in a setting file; flags take T or F). Prints the percentiles of the\n"
+               "results, or with --json writes them all as JSON to FILE or to stdout (-).\n";
+        return CliExit::Done;
+    }
     TSettingsArguments arguments;
     QString error;
     if (!arguments.parse(args, {jsonOption}, error)) {

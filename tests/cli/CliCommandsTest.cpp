@@ -94,7 +94,9 @@ TEST_F(CliCommands, ExitStatusAndFirstErrorLine)
         {{"run", coin, "--set", "DataSource_TextFile=T", "--set",
           "DataSource_TextFile_Filename=tests/cli/fixtures/blank-positions.txt"},
          2, "Data source positions list is empty"},
-        {{"run", coin, "--set", "DataSource_Corvantis=T"}, 2, "..."},
+        {{"run", coin, "--set", "DataSource_Corvantis=T"}, 2, "Chart and System name are empty"},
+        {{"run", coin, "--set", "DataSource_Corvantis=T", "--set", "DataSource_Corvantis_Chart=ES"},
+         2, "Cannot obtain data when Corvantis is not running"},
         // The run ended silently.
         {{"run", coin, "--set", "StartingCapital=4000"}, 3, "Run ended without results: ..."},
         {{"run", coin, "--set", "Preprocessing_CutBestWinner_Enabled=T", "--set",
@@ -359,6 +361,11 @@ TEST_F(CliCommands, HelpGoesToStdoutWithSuccess)
     EXPECT_NE(r.out.find("varsolo-cli run SETTINGS"), std::string::npos);
     EXPECT_NE(r.out.find("varsolo-cli positions SETTINGS"), std::string::npos);
     EXPECT_TRUE(r.err.empty());
+    for (const char* command : {"run", "positions"}) {
+        const CliResult help = cli({command, "--help"});
+        EXPECT_EQ(help.code, 0) << command;
+        EXPECT_EQ(help.out.rfind(std::string("Usage: varsolo-cli ") + command + " SETTINGS", 0), 0u) << help.out;
+    }
 }
 
 }  // namespace
