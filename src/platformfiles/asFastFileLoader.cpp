@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -44,8 +45,7 @@ TasFastFileLoader::TasFastFileLoader(const QString& fileName) {
 
     qint64 textSize = 0;
     if (TCompressedStringListFile::decompressToTempFile(fileName, temp.path, temp.file, textSize)) {
-        index_ = std::make_unique<TasFastLookupTable>(slotCountFor(textSize));
-        scan(*temp.file);
+        scan(*temp.file, textSize);
         return;
     }
     if (!QFileInfo::exists(fileName))
@@ -53,9 +53,8 @@ TasFastFileLoader::TasFastFileLoader(const QString& fileName) {
     QFile plain(fileName);
     if (QFileInfo(fileName).isDir() || !plain.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open file " + fileName.toStdString());
-    // Sized from the file itself as well, so that a large plain file keeps short buckets.
-    index_ = std::make_unique<TasFastLookupTable>(slotCountFor(plain.size()));
-    scan(plain);
+    // Sized from the file itself as well, so that a large plain file keeps short probes.
+    scan(plain, plain.size());
 }
 
 TasFastFileLoader::~TasFastFileLoader() = default;
@@ -71,7 +70,27 @@ int TasFastFileLoader::slotCountFor(qint64 textSize) {
                                                         : static_cast<int>(slots);
 }
 
-void TasFastFileLoader::scan(QIODevice& text) {
+int TasFastFileLoader::slotCountFor(qint64 textSize, std::string_view sample) {
+    int slots = slotCountFor(textSize);
+    if (sample.empty())
+        return slots;
+    qint64 lines = 0;
+    bool inLine = false;
+    for (const char c : sample) {
+        const bool end = kLineEnd[static_cast<unsigned char>(c)];
+        lines += !end && !inLine;
+        inLine = !end;
+    }
+    // Room for every expected line with a quarter of the slots to spare.
+    const double expected = static_cast<double>(lines) * static_cast<double>(std::max<qint64>(textSize, 1)) /
+                            static_cast<double>(sample.size());
+    const double wanted = expected * 1.4 + 1;
+    if (wanted > slots)
+        slots = wanted > 0x3FFFFFFF ? 0x3FFFFFFF : static_cast<int>(wanted);
+    return slots;
+}
+
+void TasFastFileLoader::scan(QIODevice& text, qint64 textSize) {
     const std::unique_ptr<char[]> buffer(new char[kReadSize]);
     // A line that spans two reads is gathered here; both are capped just past the limit.
     std::string key, value;
@@ -94,7 +113,11 @@ void TasFastFileLoader::scan(QIODevice& text) {
     };
 
     for (;;) {
+        flushLines();  // the pending lines point into the buffer about to be refilled
         const qint64 got = text.read(buffer.get(), kReadSize);
+        if (!index_)
+            index_ = std::make_unique<TasFastLookupTable>(
+                slotCountFor(textSize, std::string_view(buffer.get(), got > 0 ? got : 0)));
         if (got <= 0)
             break;
         const char* p = buffer.get();
@@ -110,7 +133,9 @@ void TasFastFileLoader::scan(QIODevice& text) {
             }
             if (carrying) {
                 gather(p, q);
-                finishLine(key, seenEquals ? std::string_view(value) : std::string_view());
+                flushLines();
+                queueLine(key, seenEquals ? std::string_view(value) : std::string_view());
+                flushLines();  // the carried texts are reused for the next carried line
                 key.clear();
                 value.clear();
                 seenEquals = false;
@@ -119,21 +144,37 @@ void TasFastFileLoader::scan(QIODevice& text) {
                 const std::string_view line(p, q - p);
                 const std::size_t eq = line.find('=');
                 if (eq == std::string_view::npos)
-                    finishLine(line, {});
+                    queueLine(line, {});
                 else
-                    finishLine(line.substr(0, eq), line.substr(eq + 1));
+                    queueLine(line.substr(0, eq), line.substr(eq + 1));
             }
             p = q + 1;
         }
     }
 }
 
-void TasFastFileLoader::finishLine(std::string_view key, std::string_view value) {
+void TasFastFileLoader::queueLine(std::string_view key, std::string_view value) {
     if (key.empty() || key.size() > kMaxFieldLength)
         return;
     if (value.size() > kMaxFieldLength)
         value = value.substr(0, kMaxFieldLength);
+    pendingKeys_[pendingCount_] = key;
+    pendingValues_[pendingCount_] = value;
+    if (++pendingCount_ == kBatch)
+        flushLines();
+}
 
+void TasFastFileLoader::flushLines() {
+    std::uint32_t hashes[kBatch];
+    TasFastLookupTable::keyHashes(pendingKeys_, hashes, static_cast<std::size_t>(pendingCount_));
+    for (int i = 0; i < pendingCount_; ++i)
+        index_->prefetch(hashes[i]);
+    for (int i = 0; i < pendingCount_; ++i)
+        storeLine(pendingKeys_[i], pendingValues_[i], hashes[i]);
+    pendingCount_ = 0;
+}
+
+void TasFastFileLoader::storeLine(std::string_view key, std::string_view value, std::uint32_t hash) {
     int candidate;
     if (value == "0")
         candidate = 0;
@@ -145,13 +186,9 @@ void TasFastFileLoader::finishLine(std::string_view key, std::string_view value)
         throw std::length_error("Too many values");
 
     // A repeated key keeps its first value; its own value is not kept.
-    if (index_->add(key, candidate) == candidate && candidate == static_cast<int>(pool_.size())) {
-        char entry[sizeof(std::uint16_t) + kMaxFieldLength];
-        const auto length = static_cast<std::uint16_t>(value.size());
-        std::memcpy(entry, &length, sizeof length);
-        if (!value.empty())
-            std::memcpy(entry + sizeof length, value.data(), value.size());
-        pool_.push_back(values_.store({entry, sizeof length + value.size()}));
+    if (index_->add(key, hash, candidate) == candidate &&
+        candidate == static_cast<int>(pool_.size())) {
+        pool_.push_back(values_.storeCounted(value));
     }
     keyCount_ = index_->count();
 }

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string_view>
@@ -46,10 +47,23 @@ public:
 
     // Index slots for a text of that many bytes (about 50 bytes a line); at least 2017.
     static int slotCountFor(qint64 textSize);
+    // The same, raised to hold every line expected from the line length of a sample of the
+    // text with a quarter of the slots to spare.
+    static int slotCountFor(qint64 textSize, std::string_view sample);
 
 private:
-    void scan(QIODevice& text);
-    void finishLine(std::string_view key, std::string_view value);
+    // Builds the key index after the first read and stores every line.
+    void scan(QIODevice& text, qint64 textSize);
+    // Lines wait in a small batch so that the index slots they need are fetched from memory
+    // while the lines before them are stored; they are stored in file order.
+    static constexpr int kBatch = 16;
+    void queueLine(std::string_view key, std::string_view value);
+    void flushLines();
+    void storeLine(std::string_view key, std::string_view value, std::uint32_t hash);
+
+    std::string_view pendingKeys_[kBatch];
+    std::string_view pendingValues_[kBatch];
+    int pendingCount_ = 0;
 
     std::unique_ptr<TasFastLookupTable> index_;
     std::deque<const char*> pool_;  // each entry: 2-byte length, then the bytes

@@ -1,6 +1,7 @@
 #include "asFastLookupTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -11,52 +12,93 @@
 
 namespace {
 
-constexpr std::size_t kCrowdedBucket = 64;  // average bucket length that triggers a re-size
-constexpr std::size_t kSpreadBucket = 8;    // average bucket length after a re-size
+// Folded byte of a letter or digit, 0 for every other character.
+constexpr std::array<unsigned char, 256> makeHashCodes() {
+    std::array<unsigned char, 256> codes{};
+    for (int c = '0'; c <= '9'; ++c)
+        codes[c] = static_cast<unsigned char>(c);
+    for (int c = 'a'; c <= 'z'; ++c)
+        codes[c] = static_cast<unsigned char>(c);
+    for (int c = 'A'; c <= 'Z'; ++c)
+        codes[c] = static_cast<unsigned char>(c + 32);
+    return codes;
+}
+constexpr std::array<unsigned char, 256> kHashCodes = makeHashCodes();
 
 inline unsigned char foldCase(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
-int compareText(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = foldCase(static_cast<unsigned char>(a[i]));
-        const unsigned char y = foldCase(static_cast<unsigned char>(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
+bool equalText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldCase(static_cast<unsigned char>(a[i])) != foldCase(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Neighbouring keys ("..._Item_12_...", "..._Item_13_...") have near hashes; the bits are
+// stirred before they are scaled to the slot count so that they do not crowd into runs of neighbouring slots.
+inline std::size_t homeSlot(std::uint32_t hash, std::size_t slotCount) {
+    std::uint32_t h = hash & 0x7FFFFFFFu;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(h) * slotCount) >> 32);
 }
 
 }  // namespace
 
-TasFastLookupTable::TasFastLookupTable(int slotCount) : slots_(std::max(slotCount, 1)) {}
+TasFastLookupTable::TasFastLookupTable(int slotCount) { resize(static_cast<std::size_t>(std::max(slotCount, 2))); }
+
+namespace {
+
+inline std::uint32_t hashStep(std::uint32_t h, std::uint32_t b, bool evenFromEnd) {
+    const std::uint32_t mixed = evenFromEnd ? h ^ ((h << 7) ^ b ^ (h >> 3)) : h ^ ~((h << 11) ^ b ^ (h >> 5));
+    return b != 0 ? mixed : h;
+}
+
+}  // namespace
 
 std::uint32_t TasFastLookupTable::keyHash(std::string_view key) {
     std::uint32_t h = 0;
     const std::size_t length = key.size();
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(key[i]);
-        const bool digit = c >= '0' && c <= '9';
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!digit && !letter)
-            continue;
-        const std::uint32_t b = foldCase(c);
-        const std::size_t fromEnd = length - i;  // 1 for the last character
-        if (fromEnd % 2 == 0)
-            h ^= (h << 7) ^ b ^ (h >> 3);
-        else
-            h ^= ~((h << 11) ^ b ^ (h >> 5));
-    }
+    for (std::size_t i = 0; i < length; ++i)  // length - i: distance from the end, 1 for the last
+        h = hashStep(h, kHashCodes[static_cast<unsigned char>(key[i])], (length - i) % 2 == 0);
     return h;
 }
 
-bool TasFastLookupTable::sameKey(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && compareText(a, b) == 0;
+void TasFastLookupTable::keyHashes(const std::string_view* keys, std::uint32_t* hashes, std::size_t n) {
+    // Four keys at a time: the steps of one key depend on each other, those of four keys do
+    // not, so the processor works on all four at once.
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const std::string_view a = keys[k], b = keys[k + 1], c = keys[k + 2], d = keys[k + 3];
+        const std::size_t longest = std::max(std::max(a.size(), b.size()), std::max(c.size(), d.size()));
+        std::uint32_t ha = 0, hb = 0, hc = 0, hd = 0;
+        for (std::size_t i = 0; i < longest; ++i) {
+            if (i < a.size())
+                ha = hashStep(ha, kHashCodes[static_cast<unsigned char>(a[i])], (a.size() - i) % 2 == 0);
+            if (i < b.size())
+                hb = hashStep(hb, kHashCodes[static_cast<unsigned char>(b[i])], (b.size() - i) % 2 == 0);
+            if (i < c.size())
+                hc = hashStep(hc, kHashCodes[static_cast<unsigned char>(c[i])], (c.size() - i) % 2 == 0);
+            if (i < d.size())
+                hd = hashStep(hd, kHashCodes[static_cast<unsigned char>(d[i])], (d.size() - i) % 2 == 0);
+        }
+        hashes[k] = ha;
+        hashes[k + 1] = hb;
+        hashes[k + 2] = hc;
+        hashes[k + 3] = hd;
+    }
+    for (; k < n; ++k)
+        hashes[k] = keyHash(keys[k]);
 }
+
+bool TasFastLookupTable::sameKey(std::string_view a, std::string_view b) { return equalText(a, b); }
 
 std::string_view TasFastLookupTable::keyOf(const Entry& e) {
     std::uint16_t length;
@@ -64,72 +106,69 @@ std::string_view TasFastLookupTable::keyOf(const Entry& e) {
     return {e.key + sizeof length, length};
 }
 
-bool TasFastLookupTable::before(const Entry& e, std::uint32_t hash, std::string_view key) {
-    if (e.hash != hash)
-        return e.hash < hash;
-    return compareText(keyOf(e), key) < 0;
+std::size_t TasFastLookupTable::probe(std::uint32_t hash, std::string_view key) const {
+    const Entry* const slots = this->slots();
+    const std::size_t n = slotCount_;
+    std::size_t at = homeSlot(hash, n);
+    while (slots[at].key != nullptr && !(slots[at].hash == hash && equalText(keyOf(slots[at]), key)))
+        at = at + 1 == n ? 0 : at + 1;
+    return at;
 }
 
-int TasFastLookupTable::add(std::string_view key, int index) {
+int TasFastLookupTable::add(std::string_view key, int index) { return add(key, keyHash(key), index); }
+
+void TasFastLookupTable::prefetch(std::uint32_t hash) const {
+    __builtin_prefetch(slots() + homeSlot(hash, slotCount_));
+}
+
+int TasFastLookupTable::add(std::string_view key, std::uint32_t hash, int index) {
     if (key.size() > kMaxKeyLength)
         throw std::length_error("Key longer than " + std::to_string(kMaxKeyLength) + " bytes");
-    const std::uint32_t hash = keyHash(key);
-    auto& bucket = slots_[(hash & 0x7FFFFFFFu) % slots_.size()];
-    auto at = std::lower_bound(bucket.begin(), bucket.end(), key,
-                               [hash](const Entry& e, std::string_view k) { return before(e, hash, k); });
-    if (at != bucket.end() && at->hash == hash && sameKey(keyOf(*at), key))
-        return at->index;
-
-    char stored[sizeof(std::uint16_t) + kMaxKeyLength];
-    const auto length = static_cast<std::uint16_t>(key.size());
-    std::memcpy(stored, &length, sizeof length);
-    if (!key.empty())
-        std::memcpy(stored + sizeof length, key.data(), key.size());
-    const char* where = keys_.store({stored, sizeof length + key.size()});
-    bucket.insert(at, Entry{where, hash, index});
+    std::size_t at = probe(hash, key);
+    if (slots()[at].key != nullptr)
+        return slots()[at].index;
+    // Keep at least a quarter of the slots free so that probes stay short and end.
+    if ((static_cast<std::size_t>(count_) + 1) * 4 > slotCount_ * 3) {
+        resize(slotCount_ * 2);
+        at = probe(hash, key);
+    }
+    slots()[at] = Entry{keys_.storeCounted(key), hash, index};
     ++count_;
-    growIfCrowded();
     return index;
 }
 
 bool TasFastLookupTable::find(std::string_view key, int& index) const {
     if (key.size() > kMaxKeyLength)
         return false;
-    const std::uint32_t hash = keyHash(key);
-    const auto& bucket = slots_[(hash & 0x7FFFFFFFu) % slots_.size()];
-    auto at = std::lower_bound(bucket.begin(), bucket.end(), key,
-                               [hash](const Entry& e, std::string_view k) { return before(e, hash, k); });
-    if (at == bucket.end() || at->hash != hash || !sameKey(keyOf(*at), key))
+    const Entry& e = slots()[probe(keyHash(key), key)];
+    if (e.key == nullptr)
         return false;
-    index = at->index;
+    index = e.index;
     return true;
 }
 
 void TasFastLookupTable::clear() {
-    for (auto& bucket : slots_)
-        std::vector<Entry>().swap(bucket);
+    std::fill(slots(), slots() + slotCount_, Entry{nullptr, 0, 0});
     keys_.clear();
     count_ = 0;
 }
 
-void TasFastLookupTable::growIfCrowded() {
-    if (static_cast<std::size_t>(count_) <= slots_.size() * kCrowdedBucket)
-        return;
-    resize(static_cast<int>(std::min<std::size_t>(count_ / kSpreadBucket, 0x7FFFFFFF)));
-}
-
-void TasFastLookupTable::resize(int slotCount) {
-    std::vector<std::vector<Entry>> slots(std::max(slotCount, 1));
-    for (auto& bucket : slots_) {
-        for (const Entry& e : bucket)
-            slots[(e.hash & 0x7FFFFFFFu) % slots.size()].push_back(e);
-        std::vector<Entry>().swap(bucket);
+void TasFastLookupTable::resize(std::size_t slotCount) {
+    slotCount = std::max<std::size_t>(slotCount, 2);
+    TLargeBlock block(slotCount * sizeof(Entry));
+    Entry* const slots = reinterpret_cast<Entry*>(block.data());
+    std::fill(slots, slots + slotCount, Entry{nullptr, 0, 0});
+    const Entry* const old = this->slots();
+    for (std::size_t i = 0; i < slotCount_; ++i) {
+        if (old[i].key == nullptr)
+            continue;
+        std::size_t at = homeSlot(old[i].hash, slotCount);
+        while (slots[at].key != nullptr)
+            at = at + 1 == slotCount ? 0 : at + 1;
+        slots[at] = old[i];
     }
-    for (auto& bucket : slots)
-        std::sort(bucket.begin(), bucket.end(), [](const Entry& a, const Entry& b) {
-            return before(a, b.hash, keyOf(b));
-        });
-    slots_ = std::move(slots);
+    block_ = std::move(block);
+    slotCount_ = slotCount;
 }
 
 void TasFastLookupTable::loadFromKeys(std::string_view prefix, const TasFastFileLoader& loader,
@@ -149,7 +188,7 @@ void TasFastLookupTable::loadFromKeys(std::string_view prefix, const TasFastFile
         slotCount = kDefaultLoadedSlotCount;
     // The slot count only spreads the keys; more slots than keys would only waste memory.
     slotCount = std::min(slotCount, std::max(kDefaultLoadedSlotCount, n));
-    slots_ = std::vector<std::vector<Entry>>(slotCount);
+    resize(static_cast<std::size_t>(slotCount));
 
     std::string item;
     for (int i = 0; i < n; ++i) {
@@ -161,8 +200,5 @@ void TasFastLookupTable::loadFromKeys(std::string_view prefix, const TasFastFile
 }
 
 std::size_t TasFastLookupTable::memoryUsage() const {
-    std::size_t bytes = slots_.capacity() * sizeof(std::vector<Entry>) + keys_.bytesReserved();
-    for (const auto& bucket : slots_)
-        bytes += bucket.capacity() * sizeof(Entry);
-    return bytes;
+    return block_.size() + keys_.bytesReserved();
 }

@@ -1,13 +1,19 @@
 #pragma once
 // Hashed, case-insensitive index from key to a whole number (an entry of a loader's value
-// pool). Owns its buckets and a copy of every key. Keys hold at most kMaxKeyLength bytes;
+// pool). Owns its slots and a copy of every key. Keys hold at most kMaxKeyLength bytes;
 // letter case is folded for the ASCII letters only.
+//
+// A key's home slot is its key hash modulo the slot count; a key whose home slot is taken
+// goes to the next free slot (open addressing), so a lookup costs one probe of neighbouring
+// slots instead of a search through a bucket. The table grows (doubling its slots) before it
+// is three quarters full.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "ByteArena.h"
+#include "LargeBlock.h"
 
 class TasFastFileLoader;
 class TasItemBudget;
@@ -23,8 +29,12 @@ public:
     // Stores the pair unless the key is present; returns the index now stored under the key
     // (the existing one for a repeated key). Throws std::length_error for an over-long key.
     int add(std::string_view key, int index);
+    // The same with the key's hash already computed.
+    int add(std::string_view key, std::uint32_t hash, int index);
+    // Asks the processor to fetch the home slot of a hash ahead of an add or find.
+    void prefetch(std::uint32_t hash) const;
     bool find(std::string_view key, int& index) const;
-    // Frees every bucket; the slot count stays.
+    // Frees every key; the slot count stays.
     void clear();
 
     // Rebuilds the table from keys of a loaded file: prefix "FastLookupSlots" (slot count,
@@ -34,28 +44,32 @@ public:
     void loadFromKeys(std::string_view prefix, const TasFastFileLoader& loader,
                       TasItemBudget& budget);
 
-    int slotCount() const { return static_cast<int>(slots_.size()); }
+    int slotCount() const { return static_cast<int>(slotCount_); }
     int count() const { return count_; }
-    // Bytes held by the buckets and the key copies.
+    // Bytes held by the slots and the key copies.
     std::size_t memoryUsage() const;
 
     static std::uint32_t keyHash(std::string_view key);
+    // keyHash of n keys at once, faster than one by one.
+    static void keyHashes(const std::string_view* keys, std::uint32_t* hashes, std::size_t n);
     static bool sameKey(std::string_view a, std::string_view b);
 
 private:
-    // Keys are stored in the arena behind a 2-byte length.
+    // Keys are stored in the arena behind a 2-byte length; an empty slot has no key.
     struct Entry {
         const char* key;
         std::uint32_t hash;
         std::int32_t index;
     };
     static std::string_view keyOf(const Entry& e);
-    // Buckets are ordered by full hash, then by case-insensitive key.
-    static bool before(const Entry& e, std::uint32_t hash, std::string_view key);
-    void resize(int slotCount);
-    void growIfCrowded();
+    // The slot holding the key, or the free slot where it would go.
+    std::size_t probe(std::uint32_t hash, std::string_view key) const;
+    void resize(std::size_t slotCount);
 
-    std::vector<std::vector<Entry>> slots_;
+    Entry* slots() const { return reinterpret_cast<Entry*>(block_.data()); }
+
+    TLargeBlock block_;  // slotCount_ entries
+    std::size_t slotCount_ = 0;
     TByteArena keys_;
     int count_ = 0;
 };
