@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-#include <vector>
+#include <memory>
 
 namespace {
 
 constexpr char kMagic[] = "CORVANTIS";
 constexpr int kMagicSize = 9;
 constexpr qint64 kInputPiece = 256 * 1024;
-constexpr qint64 kOutputPiece = 1024 * 1024;
+constexpr qint64 kOutputPiece = 256 * 1024;
 
 // Inflates what follows the header into out, piece by piece; stops at the end of the stream,
 // at the first error or at the limit.
@@ -21,25 +21,25 @@ void inflateStream(QFile& in, QFile& out, qint64 limit) {
     std::memset(&zs, 0, sizeof zs);
     if (inflateInit(&zs) != Z_OK)
         return;
-    std::vector<unsigned char> input(kInputPiece);
-    std::vector<unsigned char> output(kOutputPiece);
+    const std::unique_ptr<unsigned char[]> input(new unsigned char[kInputPiece]);
+    const std::unique_ptr<unsigned char[]> output(new unsigned char[kOutputPiece]);
     qint64 written = 0;
     int status = Z_OK;
     while (status != Z_STREAM_END) {
-        const qint64 got = in.read(reinterpret_cast<char*>(input.data()), kInputPiece);
+        const qint64 got = in.read(reinterpret_cast<char*>(input.get()), kInputPiece);
         if (got <= 0)
             break;  // truncated
-        zs.next_in = input.data();
+        zs.next_in = input.get();
         zs.avail_in = static_cast<uInt>(got);
         do {
-            zs.next_out = output.data();
+            zs.next_out = output.get();
             zs.avail_out = static_cast<uInt>(kOutputPiece);
             status = inflate(&zs, Z_NO_FLUSH);
             // What came out before damage is found is kept.
             const bool damaged = status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR;
             const qint64 produced = std::min<qint64>(kOutputPiece - zs.avail_out, limit - written);
             if (produced > 0 &&
-                out.write(reinterpret_cast<const char*>(output.data()), produced) != produced) {
+                out.write(reinterpret_cast<const char*>(output.get()), produced) != produced) {
                 inflateEnd(&zs);
                 return;
             }

@@ -91,7 +91,9 @@ int TasFastFileLoader::slotCountFor(qint64 textSize, std::string_view sample) {
 }
 
 void TasFastFileLoader::scan(QIODevice& text, qint64 textSize) {
-    const std::unique_ptr<char[]> buffer(new char[kReadSize]);
+    // 2 MB at a time; a smaller text needs no more than its own size.
+    const qint64 bufferSize = std::clamp<qint64>(textSize + 1, 4096, kReadSize);
+    const std::unique_ptr<char[]> buffer(new char[bufferSize]);
     // A line that spans two reads is gathered here; both are capped just past the limit.
     std::string key, value;
     key.reserve(kMaxFieldLength + 1);
@@ -114,7 +116,7 @@ void TasFastFileLoader::scan(QIODevice& text, qint64 textSize) {
 
     for (;;) {
         flushLines();  // the pending lines point into the buffer about to be refilled
-        const qint64 got = text.read(buffer.get(), kReadSize);
+        const qint64 got = text.read(buffer.get(), bufferSize);
         if (!index_)
             index_ = std::make_unique<TasFastLookupTable>(
                 slotCountFor(textSize, std::string_view(buffer.get(), got > 0 ? got : 0)));
@@ -194,12 +196,26 @@ void TasFastFileLoader::storeLine(std::string_view key, std::string_view value, 
 }
 
 std::string_view TasFastFileLoader::getValue(std::string_view key) const {
+    return getValue(key, TasFastLookupTable::keyHash(key));
+}
+
+std::string_view TasFastFileLoader::getValue(std::string_view key, std::uint32_t hash) const {
     if (!index_)
         throw std::logic_error("The file does not exist: it has no keys");
     int entry;
-    if (!index_->find(key, entry) || entry < 0 || static_cast<std::size_t>(entry) >= pool_.size())
+    if (!index_->find(key, hash, entry) || entry < 0 || static_cast<std::size_t>(entry) >= pool_.size())
         return {};
     return entryText(pool_[entry]);
+}
+
+void TasFastFileLoader::prefetch(std::uint32_t hash) const {
+    if (index_)
+        index_->prefetch(hash);
+}
+
+void TasFastFileLoader::prefetchKey(std::uint32_t hash) const {
+    if (index_)
+        index_->prefetchKey(hash);
 }
 
 std::size_t TasFastFileLoader::memoryUsage() const {

@@ -37,6 +37,11 @@ public:
     // The stored value, or an empty text for an absent key. The view lives as long as the
     // loader.
     std::string_view getValue(std::string_view key) const;
+    // The same with the key's hash (TasFastLookupTable::keyHash) already computed.
+    std::string_view getValue(std::string_view key, std::uint32_t hash) const;
+    // Asks the processor to fetch the index slot of a key hash ahead of a lookup.
+    void prefetch(std::uint32_t hash) const;
+    void prefetchKey(std::uint32_t hash) const;
 
     bool hasKeyIndex() const { return index_ != nullptr; }
     int keyCount() const { return keyCount_; }

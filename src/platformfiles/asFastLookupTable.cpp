@@ -63,11 +63,12 @@ inline std::uint32_t hashStep(std::uint32_t h, std::uint32_t b, bool evenFromEnd
 
 }  // namespace
 
-std::uint32_t TasFastLookupTable::keyHash(std::string_view key) {
-    std::uint32_t h = 0;
-    const std::size_t length = key.size();
-    for (std::size_t i = 0; i < length; ++i)  // length - i: distance from the end, 1 for the last
-        h = hashStep(h, kHashCodes[static_cast<unsigned char>(key[i])], (length - i) % 2 == 0);
+std::uint32_t TasFastLookupTable::keyHash(std::string_view key) { return keyHashPart(0, key, 0); }
+
+std::uint32_t TasFastLookupTable::keyHashPart(std::uint32_t h, std::string_view text, std::size_t charsAfter) {
+    const std::size_t length = text.size() + charsAfter;
+    for (std::size_t i = 0; i < text.size(); ++i)  // length - i: distance from the end, 1 for the last
+        h = hashStep(h, kHashCodes[static_cast<unsigned char>(text[i])], (length - i) % 2 == 0);
     return h;
 }
 
@@ -121,6 +122,12 @@ void TasFastLookupTable::prefetch(std::uint32_t hash) const {
     __builtin_prefetch(slots() + homeSlot(hash, slotCount_));
 }
 
+void TasFastLookupTable::prefetchKey(std::uint32_t hash) const {
+    const Entry& e = slots()[homeSlot(hash, slotCount_)];
+    if (e.key != nullptr && e.hash == hash)
+        __builtin_prefetch(e.key);
+}
+
 int TasFastLookupTable::add(std::string_view key, std::uint32_t hash, int index) {
     if (key.size() > kMaxKeyLength)
         throw std::length_error("Key longer than " + std::to_string(kMaxKeyLength) + " bytes");
@@ -137,10 +144,12 @@ int TasFastLookupTable::add(std::string_view key, std::uint32_t hash, int index)
     return index;
 }
 
-bool TasFastLookupTable::find(std::string_view key, int& index) const {
+bool TasFastLookupTable::find(std::string_view key, int& index) const { return find(key, keyHash(key), index); }
+
+bool TasFastLookupTable::find(std::string_view key, std::uint32_t hash, int& index) const {
     if (key.size() > kMaxKeyLength)
         return false;
-    const Entry& e = slots()[probe(keyHash(key), key)];
+    const Entry& e = slots()[probe(hash, key)];
     if (e.key == nullptr)
         return false;
     index = e.index;

@@ -33,7 +33,10 @@ public:
     int add(std::string_view key, std::uint32_t hash, int index);
     // Asks the processor to fetch the home slot of a hash ahead of an add or find.
     void prefetch(std::uint32_t hash) const;
+    // Once the slot is at hand: asks for the stored key that the lookup will compare.
+    void prefetchKey(std::uint32_t hash) const;
     bool find(std::string_view key, int& index) const;
+    bool find(std::string_view key, std::uint32_t hash, int& index) const;
     // Frees every key; the slot count stays.
     void clear();
 
@@ -50,6 +53,9 @@ public:
     std::size_t memoryUsage() const;
 
     static std::uint32_t keyHash(std::string_view key);
+    // keyHash in pieces: keyHash(a + b) == keyHashPart(keyHashPart(0, a, b.size()), b, 0).
+    // charsAfter is the number of characters of the key that follow text.
+    static std::uint32_t keyHashPart(std::uint32_t hash, std::string_view text, std::size_t charsAfter);
     // keyHash of n keys at once, faster than one by one.
     static void keyHashes(const std::string_view* keys, std::uint32_t* hashes, std::size_t n);
     static bool sameKey(std::string_view a, std::string_view b);

@@ -2,6 +2,9 @@
 
 #include "ValueDecoder.h"
 #include "asFastFileLoader.h"
+#include "asFastLookupTable.h"
+
+#include <algorithm>
 #include "asItemBudget.h"
 
 TasRecordReader::TasRecordReader(const TasFastFileLoader& loader, TasItemBudget& budget, std::string prefix)
@@ -27,7 +30,33 @@ std::string TasRecordReader::indexedName(std::string_view name, int i) const {
     return result;
 }
 
+void TasRecordReader::prepare(std::span<const std::string_view> names) const {
+    prepared_ = names.first(std::min(names.size(), kMaxPrepared));
+    cursor_ = 0;
+    preparedKeys_.clear();
+    for (std::size_t i = 0; i < prepared_.size(); ++i) {
+        preparedKeys_ += prefix_;
+        preparedKeys_ += prepared_[i];
+        keyEnds_[i] = preparedKeys_.size();
+    }
+    // Every key begins with the prefix: its share of the hash depends only on whether the
+    // field's name is of odd or even length.
+    const std::uint32_t prefixHash[2] = {TasFastLookupTable::keyHashPart(0, prefix_, 0),
+                                         TasFastLookupTable::keyHashPart(0, prefix_, 1)};
+    for (std::size_t i = 0; i < prepared_.size(); ++i) {
+        hashes_[i] = TasFastLookupTable::keyHashPart(prefixHash[prepared_[i].size() % 2], prepared_[i], 0);
+        loader_.prefetch(hashes_[i]);
+    }
+    for (std::size_t i = 0; i < prepared_.size(); ++i)
+        loader_.prefetchKey(hashes_[i]);
+}
+
 std::string_view TasRecordReader::text(std::string_view name) const {
+    if (cursor_ < prepared_.size() && prepared_[cursor_] == name) {
+        const std::size_t begin = cursor_ == 0 ? 0 : keyEnds_[cursor_ - 1];
+        const std::string_view key = std::string_view(preparedKeys_).substr(begin, keyEnds_[cursor_] - begin);
+        return loader_.getValue(key, hashes_[cursor_++]);
+    }
     key_.assign(prefix_);
     key_ += name;
     return loader_.getValue(key_);

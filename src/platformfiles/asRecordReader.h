@@ -3,6 +3,8 @@
 // the field's name, decoded with the field's decoder and default. Borrows the loader and the
 // item budget; owns only its prefix. Decoders throw as TValueDecoder does; getValue throws on
 // a loader without a key index.
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +20,11 @@ public:
     TasRecordReader item(std::string_view itemKey, int i) const;
     // The key prefix + name + i (the arrays of the settings, without a trailing "_").
     std::string indexedName(std::string_view name, int i) const;
+
+    // Looks the fields of a record up ahead, all at once, when they are then read in this
+    // order: their keys are hashed together and their index slots fetched from memory while
+    // the first ones are decoded. Reading other fields, or in another order, still works.
+    void prepare(std::span<const std::string_view> names) const;
 
     std::string_view text(std::string_view name) const;
     double real(std::string_view name, double defaultValue) const;
@@ -51,4 +58,10 @@ private:
     std::string prefix_;
     char separator_;
     mutable std::string key_;  // scratch for building keys
+    static constexpr std::size_t kMaxPrepared = 64;
+    mutable std::span<const std::string_view> prepared_;
+    mutable std::size_t cursor_ = 0;
+    mutable std::string preparedKeys_;
+    mutable std::size_t keyEnds_[kMaxPrepared] = {};
+    mutable std::uint32_t hashes_[kMaxPrepared] = {};
 };

@@ -17,6 +17,28 @@ TEST(FastLookupTableTest, KeyHashFollowsTheFormat) {
     EXPECT_EQ(TasFastLookupTable::keyHash(""), 0u);
 }
 
+TEST(FastLookupTableTest, KeyHashInPiecesAndInBatchesMatchesTheWhole) {
+    const std::string keys[] = {"ClosedPositionsTableItem_0_ClosedPositionsListItem_17_Position_PosProfit",
+                                "x", "", "A-b_C9", "OrderList_Item_3_Order_Sent", "__", "Zz"};
+    std::string_view views[std::size(keys)];
+    std::uint32_t batch[std::size(keys)];
+    for (std::size_t k = 0; k < std::size(keys); ++k)
+        views[k] = keys[k];
+    TasFastLookupTable::keyHashes(views, batch, std::size(keys));
+    for (std::size_t k = 0; k < std::size(keys); ++k) {
+        const std::string& key = keys[k];
+        const std::uint32_t whole = TasFastLookupTable::keyHash(key);
+        EXPECT_EQ(batch[k], whole) << key;
+        for (std::size_t cut = 0; cut <= key.size(); ++cut) {
+            const std::string_view head = std::string_view(key).substr(0, cut);
+            const std::string_view tail = std::string_view(key).substr(cut);
+            EXPECT_EQ(TasFastLookupTable::keyHashPart(TasFastLookupTable::keyHashPart(0, head, tail.size()), tail, 0),
+                      whole)
+                << key << " cut at " << cut;
+        }
+    }
+}
+
 TEST(FastLookupTableTest, AddKeepsTheFirstIndexAndFindsWithoutCase) {
     TasFastLookupTable table(7);
     EXPECT_EQ(table.add("Position_PosProfit", 4), 4);
