@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -290,13 +293,22 @@ TEST(PositionsTextFile, FailedSaveKeepsTheExistingFile)
     const QString path = dir.filePath("keep.txt");
     ASSERT_TRUE(TPositionsTextFile::save(path, {1, 2, 3}, QChar('.')));
     EXPECT_FALSE(TPositionsTextFile::save(dir.filePath("no/such/folder/x.txt"), {1}));
-    // A read-only folder: the temporary file beside the target cannot be created.
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const bool wrote = TPositionsTextFile::save(path, {9}, QChar('.'));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (wrote)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+
+    // A write that fails part-way (the file size limit, which binds root too): the old file
+    // must survive whole and no half-written file may take its place.
+    MyDoubleList many(200000, 1234.5678);
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool wrote = TPositionsTextFile::save(path, many, QChar('.'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(wrote);
     EXPECT_EQ(readAll(path), QByteArray("1\r\n2\r\n3\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.txt"});
 }
 
 }  // namespace
