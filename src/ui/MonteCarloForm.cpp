@@ -30,6 +30,7 @@
 #include "engine/FormRules.h"
 #include "engine/KeyValueText.h"
 #include "engine/SimulationRun.h"
+#include "platformfiles/PerformanceFileImport.h"
 #include "lookandfeel/asWindowSizeAdjuster.h"
 
 namespace {
@@ -821,7 +822,6 @@ void TMonteCarloForm::PrinterSetup1Click() { notAvailableYet(); }
 void TMonteCarloForm::Open1Click() { notAvailableYet(); }
 void TMonteCarloForm::Save1Click() { notAvailableYet(); }
 void TMonteCarloForm::SaveAs1Click() { notAvailableYet(); }
-void TMonteCarloForm::ConvertCorvantisSystemPerformanceFile1Click() { notAvailableYet(); }
 void TMonteCarloForm::ImportCorvantisChartSystemPositionsData1Click() { notAvailableYet(); }
 void TMonteCarloForm::Content1Click() { notAvailableYet(); }
 void TMonteCarloForm::ArdenvaleHomePage1Click() { notAvailableYet(); }
@@ -837,14 +837,14 @@ void TMonteCarloForm::setFileDialogRunner(FileDialogRunner runner) {
 }
 
 QString TMonteCarloForm::runFileDialog(const QString& title, const QString& folder,
-                                       const QString& fileName) {
+                                       const QString& fileName, QFileDialog::FileMode mode) {
     if (m_openDialog == nullptr) {
         m_openDialog = new QFileDialog(this);
         m_openDialog->setObjectName(QStringLiteral("OpenDialog1"));
         m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
-        m_openDialog->setFileMode(QFileDialog::ExistingFile);
     }
     QFileDialog& dlg = *m_openDialog;
+    dlg.setFileMode(mode);
     dlg.setWindowTitle(title);
     dlg.setNameFilter(QString());
     dlg.setDirectory(folder);
@@ -852,6 +852,45 @@ QString TMonteCarloForm::runFileDialog(const QString& title, const QString& fold
     if (m_fileDialogRunner) return m_fileDialogRunner(dlg);
     if (dlg.exec() != QDialog::Accepted) return {};
     return dlg.selectedFiles().value(0);
+}
+
+QString TMonteCarloForm::runSaveDialog(const QString& title, const QString& folder,
+                                       const QString& fileName) {
+    if (m_saveDialog == nullptr) {
+        m_saveDialog = new QFileDialog(this);
+        m_saveDialog->setObjectName(QStringLiteral("SaveDialog1"));
+        m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        m_saveDialog->setFileMode(QFileDialog::AnyFile);
+        m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    }
+    QFileDialog& dlg = *m_saveDialog;
+    dlg.setWindowTitle(title);
+    dlg.setNameFilter(QString());
+    dlg.setDefaultSuffix(QString());
+    dlg.setDirectory(folder);
+    dlg.selectFile(fileName);
+    if (m_fileDialogRunner) return m_fileDialogRunner(dlg);
+    if (dlg.exec() != QDialog::Accepted) return {};
+    return dlg.selectedFiles().value(0);
+}
+
+// Tool > Import: converts a system performance file into a positions text file. The data
+// source settings are left as they are; a successful import says nothing.
+void TMonteCarloForm::ConvertCorvantisSystemPerformanceFile1Click() {
+    const QString editText = controlText(QStringLiteral("Edit_SysPerformance"));
+    const TDirectoryControl& dirs = TDirectoryControl::Instance();
+    const QString source = runFileDialog(
+        QStringLiteral("Import System Performance File"),
+        TPerformanceFileImport::sourceDialogFolder(editText, dirs.DataFolder(), m_programFolder),
+        TPerformanceFileImport::sourceDialogFileName(editText), QFileDialog::AnyFile);
+    if (source.isEmpty()) return;
+    const QString target =
+        runSaveDialog(QStringLiteral("Save Position Data As"),
+                      dirs.BuildPath(TDirectoryControl::DataBase, {QStringLiteral("Positions")}),
+                      QString());
+    if (target.isEmpty()) return;
+    const TPerformanceFileImport::Result result = TPerformanceFileImport::run(source, target);
+    if (!result.ok) AVMessageDlg(result.message, MessageKind::Information, MsgButton::Abort, this);
 }
 
 void TMonteCarloForm::Button_BrowseFileClick() {

@@ -5,6 +5,7 @@
 // (failures to read or write that file are silent).
 #include <QHash>
 #include <QList>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -13,7 +14,6 @@
 #include "engine/SettingsForm.h"
 
 class QAction;
-class QFileDialog;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -122,7 +122,9 @@ private:
     void radioButtonClicked(const QString& name);
     void checkBoxClicked(const QString& name);
     void notAvailableYet();
-    QString runFileDialog(const QString& title, const QString& folder, const QString& fileName);
+    QString runFileDialog(const QString& title, const QString& folder, const QString& fileName,
+                          QFileDialog::FileMode mode = QFileDialog::ExistingFile);
+    QString runSaveDialog(const QString& title, const QString& folder, const QString& fileName);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption,
                      void (TMonteCarloForm::*handler)());
 
@@ -143,5 +145,6 @@ private:
     QAction* m_showTitle = nullptr;
     QAction* m_showLegend = nullptr;
     QFileDialog* m_openDialog = nullptr;  // created on first use
+    QFileDialog* m_saveDialog = nullptr;  // created on first use
     FileDialogRunner m_fileDialogRunner;
 };

@@ -22,6 +22,7 @@
 #include "ui/ResultChart.h"
 #include "ui/SamplePositions.h"
 #include "ui/SettingsPager.h"
+#include "platformfiles/PerformanceFileWriter.h"
 
 namespace {
 
@@ -352,7 +353,7 @@ TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
     const char* items[] = {"Open1",          "Save1",
                            "SaveAs1",        "PrinterSetup1",
                            "Print1",         "SaveChartAs1",
-                           "CopyChartToClipboard1", "ConvertCorvantisSystemPerformanceFile1",
+                           "CopyChartToClipboard1",
                            "ImportCorvantisChartSystemPositionsData1", "Content1",
                            "ArdenvaleHomePage1", "About1"};
     for (const char* item : items) {
@@ -370,6 +371,63 @@ TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
         EXPECT_EQ(m.kind, MessageKind::Information);
         EXPECT_EQ(m.buttons, MsgButton::Abort);
     }
+}
+
+TEST_F(MonteCarloFormTest, ImportConvertsAPerformanceFileIntoAPositionsFile) {
+    auto form = shownForm();
+    TPerformanceFileWriter writer;
+    writer.addClosedPositionTable({{TPerformanceFileWriter::closed(100, 5),
+                                    TPerformanceFileWriter::closed(-50, 5),
+                                    TPerformanceFileWriter::closed(30, 0)}});
+    const QString source = m_docs.path() + "/sys.perf";
+    ASSERT_TRUE(writer.writeContainer(source));
+    const QString target = m_docs.path() + "/out.txt";
+    form->setControlText(QStringLiteral("Edit_SysPerformance"), source);
+
+    struct Asked {
+        QString title;
+        QString folder;
+        QFileDialog::AcceptMode mode;
+    };
+    std::vector<Asked> asked;
+    QStringList answers;
+    form->setFileDialogRunner([&](QFileDialog& dlg) {
+        asked.push_back({dlg.windowTitle(), dlg.directory().absolutePath(), dlg.acceptMode()});
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    });
+    QAction* import = form->menuItem(QStringLiteral("ConvertCorvantisSystemPerformanceFile1"));
+    ASSERT_NE(import, nullptr);
+
+    // Cancelling the second dialog writes nothing and says nothing.
+    answers = {source};
+    import->trigger();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Import System Performance File"));
+    EXPECT_EQ(asked[0].folder, m_docs.path());
+    EXPECT_EQ(asked[1].title, QStringLiteral("Save Position Data As"));
+    EXPECT_EQ(asked[1].folder, dataFolder() + QStringLiteral("/Positions"));
+    EXPECT_EQ(asked[1].mode, QFileDialog::AcceptSave);
+    EXPECT_FALSE(QFile::exists(target));
+
+    // Both answered: the closed positions, last first, net of commission; no message.
+    answers = {source, target};
+    import->trigger();
+    QFile out(target);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), QByteArray("30\r\n-55\r\n95\r\n"));
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(form->controlText(QStringLiteral("Edit_SysPerformance")), source);
+
+    // A source that does not exist: the reading message, and the target is left alone.
+    answers = {m_docs.path() + "/missing.perf", target};
+    import->trigger();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
+              QStringLiteral("Errors encountered while reading system performance file"));
+    EXPECT_EQ(m_messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(m_messages[0].buttons, MsgButton::Abort);
+    out.seek(0);
+    EXPECT_EQ(out.readAll(), QByteArray("30\r\n-55\r\n95\r\n"));
 }
 
 TEST(SamplePositionsTest, CopiesTheWholeTreeOnceAtFirstStart) {
