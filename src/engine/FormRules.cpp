@@ -103,6 +103,16 @@ void TFormRules::updateDataSourceControls(TSettingsForm& form) {
 
 void TFormRules::updateSizingControls(TSettingsForm& form) { applyEnabling(form, kSizingEnabling); }
 
+QStringList TFormRules::controlsEnabledBy(const QString& name) {
+    for (const EnableGroup& g : kDataSourceEnabling)
+        if (name == QLatin1String(g.button)) return g.controls;
+    for (const EnableGroup& g : kSizingEnabling)
+        if (name == QLatin1String(g.button)) return g.controls;
+    for (const EnableGroup& g : kCheckBoxEnabling)
+        if (name == QLatin1String(g.button)) return g.controls;
+    return {};
+}
+
 QStringList TFormRules::radioGroupOf(const QString& name) {
     if (kDataSourceGroup.contains(name)) return kDataSourceGroup;
     if (kSizingGroup.contains(name)) return kSizingGroup;

@@ -19,6 +19,10 @@ public:
     static void updateDataSourceControls(TSettingsForm& form);
     static void updateSizingControls(TSettingsForm& form);
 
+    // The controls a radio button or check box enables, in the window's order (empty for
+    // anything else).
+    static QStringList controlsEnabledBy(const QString& name);
+
     // The radio group the button belongs to (empty for anything else).
     static QStringList radioGroupOf(const QString& name);
     static bool isRadioButton(const QString& name);

@@ -453,41 +453,17 @@ QWidget* TMonteCarloForm::buildOptionsPage() {
 QWidget* TMonteCarloForm::buildSizingPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("Page_PositionSizing"));
-    auto c = [this](const char* n) { return m_controls.value(QLatin1String(n)); };
     QGridLayout* g = pageGrid(page);
-    struct Model {
-        const char* radio;
-        std::initializer_list<const char*> pairs;  // label, edit, label, edit, ...
-    };
-    const Model models[] = {
-        {"RB_Sizing_Fixed", {"Label_FixedSize_Contracts", "Edit_Sizing_Fixed"}},
-        {"RB_Sizing_FixAmount",
-         {"L_Entry", "Edit_Sizing_FixAmount", "L_Exit", "Edit_Sizing_FixAmountLowerBound",
-          "Label_FixedAmount_Maxcontracts", "Edit_Sizing_FixAmount_MaxSize"}},
-        {"RB_Sizing_FixAmountTrail",
-         {"Label_FixAmountTrail_IncMargin", "Edit_Sizing_FixAmountTrail_Inc",
-          "Label_FixAmountTrail_DecMargin", "Edit_Sizing_FixAmountTrail_Dec",
-          "Label_FixAmountTrail_Trail", "Edit_Sizing_FixAmountTrail_Trail",
-          "Label_FixAmountTrail_MaxSize", "Edit_Sizing_FixAmountTrail_Size"}},
-        {"RB_Sizing_Conservative",
-         {"Label_ConservativeFixed_Margin", "Edit_Sizing_Margin", "Label_ConservativeFixed_MaxDD",
-          "Edit_Sizing_DD", "Label_ConservativeFixed_MaxSize", "Edit_Sizing_ConvSize"}},
-        {"RB_Sizing_PercentRisk",
-         {"Label_PercentRisk_Margin", "Edit_Sizing_PercentRisk_Margin",
-          "Label_PercentRisk_WorstLoss", "Edit_Sizing_PercentRisk_WorstLoss",
-          "Label_PercentRisk_RiskPct", "Edit_Sizing_PercentRisk_RiskPct",
-          "Label_PercentRisk_MaxSize", "Edit_Sizing_PercentRisk_MaxSize"}},
-    };
     // Each model: its button, then its label and edit pairs, two pairs to a line.
     g->setVerticalSpacing(3);
     g->setColumnMinimumWidth(0, 150);
     int r = 0;
-    for (const Model& m : models) {
+    for (const QString& radio : TFormRules::radioGroupOf(QStringLiteral("RB_Sizing_Fixed"))) {
         if (r > 0) g->setRowMinimumHeight(r++, 4);
-        g->addWidget(c(m.radio), r, 0, Qt::AlignTop);
+        g->addWidget(m_controls.value(radio), r, 0, Qt::AlignTop);
         int col = 1;
-        for (const char* name : m.pairs) {
-            QWidget* w = c(name);
+        for (const QString& name : TFormRules::controlsEnabledBy(radio)) {
+            QWidget* w = m_controls.value(name);
             numberEdit(w, 70);
             g->addWidget(w, r, col++);
             if (col == 5) {
