@@ -1,5 +1,6 @@
 #include "RunSettingsReader.h"
 
+#include "FormRules.h"
 #include "NumberConversion.h"
 #include "PositionPreprocessor.h"
 #include "PositionSource.h"
@@ -131,7 +132,8 @@ qint32 sizingModel(TSettingsForm& form) {
     for (qint32 model = 0; model < 5; ++model) {
         if (form.isChecked(QLatin1String(buttons[model]))) return model;
     }
-    form.setCheckedRaw(QStringLiteral("RB_Sizing_Fixed"), true);
+    // Checked as code checks a radio button, so its click rule sets the page's enabling.
+    TFormRules::setFlag(form, QStringLiteral("RB_Sizing_Fixed"), true);
     return SizingFixed;
 }
 }  // namespace

@@ -193,14 +193,20 @@ TEST(RunSettingsReader, SizingModelFromTheRadioButtons) {
         EXPECT_EQ(s.Sizing.Model, model) << button;
     }
 
+    // No model checked, as after reading a setting file without sizing flags: the page still
+    // shows the enabling of the model checked before (Percent Risk here).
     TMapSettingsForm none;
-    none.setCheckedRaw(QStringLiteral("RB_Sizing_Fixed"), false);
+    TFormRules::setFlag(none, QStringLiteral("RB_Sizing_PercentRisk"), true);
+    TFormRules::setFlag(none, QStringLiteral("RB_Sizing_PercentRisk"), false);
     RunSettings s;
     s.Sizing.Model = 4;
     ASSERT_EQ(TRunSettingsReader::readRunSettings(none, s, nullptr),
               TRunSettingsReader::Result::Ok);
     EXPECT_EQ(s.Sizing.Model, SizingFixed);
     EXPECT_TRUE(none.isChecked(QStringLiteral("RB_Sizing_Fixed")));
+    // Checking "Fixed" runs its click rule, as a click would.
+    EXPECT_TRUE(none.isControlEnabled(QStringLiteral("Edit_Sizing_Fixed")));
+    EXPECT_FALSE(none.isControlEnabled(QStringLiteral("Edit_Sizing_PercentRisk_RiskPct")));
 }
 
 TEST(RunSettingsReader, UnconvertibleSeedIsZeroWithoutMessage) {
