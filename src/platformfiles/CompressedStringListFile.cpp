@@ -15,12 +15,13 @@ constexpr qint64 kInputPiece = 256 * 1024;
 constexpr qint64 kOutputPiece = 256 * 1024;
 
 // Inflates what follows the header into out, piece by piece; stops at the end of the stream,
-// at the first error or at the limit.
-void inflateStream(QFile& in, QFile& out, qint64 limit) {
+// at the first error or at the limit. True only when the stream ended whole and all of it
+// was written.
+bool inflateStream(QFile& in, QFile& out, qint64 limit) {
     z_stream zs;
     std::memset(&zs, 0, sizeof zs);
     if (inflateInit(&zs) != Z_OK)
-        return;
+        return false;
     const std::unique_ptr<unsigned char[]> input(new unsigned char[kInputPiece]);
     const std::unique_ptr<unsigned char[]> output(new unsigned char[kOutputPiece]);
     qint64 written = 0;
@@ -37,20 +38,23 @@ void inflateStream(QFile& in, QFile& out, qint64 limit) {
             status = inflate(&zs, Z_NO_FLUSH);
             // What came out before damage is found is kept.
             const bool damaged = status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR;
-            const qint64 produced = std::min<qint64>(kOutputPiece - zs.avail_out, limit - written);
+            const qint64 came = kOutputPiece - zs.avail_out;
+            const qint64 produced = std::min<qint64>(came, limit - written);
             if (produced > 0 &&
                 out.write(reinterpret_cast<const char*>(output.get()), produced) != produced) {
                 inflateEnd(&zs);
-                return;
+                return false;
             }
             written += produced;
-            if (damaged || written >= limit) {
+            // Output beyond the limit ends the inflation; reaching it exactly cuts nothing yet.
+            if (damaged || produced < came) {
                 inflateEnd(&zs);
-                return;
+                return false;
             }
         } while (zs.avail_out == 0 && status != Z_STREAM_END);
     }
     inflateEnd(&zs);
+    return status == Z_STREAM_END;
 }
 
 }  // namespace
@@ -82,8 +86,10 @@ qint64 TCompressedStringListFile::inflationLimit(qint64 compressedSize) {
 
 bool TCompressedStringListFile::decompressToTempFile(const QString& fileName, const QString& tempFileName,
                                                       std::unique_ptr<QFile>& tempFile,
-                                                      qint64& inflatedSize, qint64 limit) {
+                                                      qint64& inflatedSize, qint64 limit, bool* whole) {
     inflatedSize = 0;
+    if (whole)
+        *whole = false;
     Header header;
     if (!isCompressedStringListFile(fileName, header))
         return false;
@@ -97,12 +103,16 @@ bool TCompressedStringListFile::decompressToTempFile(const QString& fileName, co
 
     // The file may have changed since the first look; a header that no longer passes leaves
     // the temporary file empty.
+    bool complete = false;
     if (in.read(header.data(), kHeaderSize) == kHeaderSize && checkCompressedHeader(header)) {
         char reserved[4];
         if (in.read(reserved, sizeof reserved) == sizeof reserved)
-            inflateStream(in, *tempFile, limit > 0 ? limit : inflationLimit(in.size()));
+            complete = inflateStream(in, *tempFile, limit > 0 ? limit : inflationLimit(in.size()));
     }
-    tempFile->flush();
+    if (!tempFile->flush())
+        complete = false;
+    if (whole)
+        *whole = complete;
     inflatedSize = tempFile->size();
     tempFile->seek(0);
     return true;

@@ -26,9 +26,11 @@ public:
     // max(1 GiB, 1000 x the file's size), which only a hostile stream produces.
     // Throws std::runtime_error when the input cannot be opened or the temporary file
     // cannot be created. A limit of 0 or less stands for inflationLimit(the file's size).
+    // whole, when given, tells whether the stream ended whole and all of it was written, so
+    // that the text's last bytes are the end of the keyed text and not the cut of a damage.
     static bool decompressToTempFile(const QString& fileName, const QString& tempFileName,
                                      std::unique_ptr<QFile>& tempFile, qint64& inflatedSize,
-                                     qint64 limit = 0);
+                                     qint64 limit = 0, bool* whole = nullptr);
 
     static qint64 inflationLimit(qint64 compressedSize);
 };

@@ -44,8 +44,9 @@ TasFastFileLoader::TasFastFileLoader(const QString& fileName) {
     TTempFileUtilities::createTempFileName(temp.path);  // no name: a container fails below
 
     qint64 textSize = 0;
-    if (TCompressedStringListFile::decompressToTempFile(fileName, temp.path, temp.file, textSize)) {
-        scan(*temp.file, textSize);
+    bool whole = false;
+    if (TCompressedStringListFile::decompressToTempFile(fileName, temp.path, temp.file, textSize, 0, &whole)) {
+        scan(*temp.file, textSize, whole);
         return;
     }
     if (!QFileInfo::exists(fileName))
@@ -54,7 +55,7 @@ TasFastFileLoader::TasFastFileLoader(const QString& fileName) {
     if (QFileInfo(fileName).isDir() || !plain.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open file " + fileName.toStdString());
     // Sized from the file itself as well, so that a large plain file keeps short probes.
-    scan(plain, plain.size());
+    scan(plain, plain.size(), true);
 }
 
 TasFastFileLoader::~TasFastFileLoader() = default;
@@ -90,7 +91,7 @@ int TasFastFileLoader::slotCountFor(qint64 textSize, std::string_view sample) {
     return slots;
 }
 
-void TasFastFileLoader::scan(QIODevice& text, qint64 textSize) {
+void TasFastFileLoader::scan(QIODevice& text, qint64 textSize, bool wholeText) {
     // 2 MB at a time; a smaller text needs no more than its own size.
     const qint64 bufferSize = std::clamp<qint64>(textSize + 1, 4096, kReadSize);
     const std::unique_ptr<char[]> buffer(new char[bufferSize]);
@@ -120,8 +121,16 @@ void TasFastFileLoader::scan(QIODevice& text, qint64 textSize) {
         if (!index_)
             index_ = std::make_unique<TasFastLookupTable>(
                 slotCountFor(textSize, std::string_view(buffer.get(), got > 0 ? got : 0)));
-        if (got <= 0)
+        if (got <= 0) {
+            // A whole text may end without a line end (a file written by hand or by another
+            // tool); its last line is as good as the others. The last bytes of a damaged or
+            // cut stream are more likely a line cut short, with a wrong value: not stored.
+            if (got == 0 && wholeText && carrying) {
+                queueLine(key, seenEquals ? std::string_view(value) : std::string_view());
+                flushLines();
+            }
             break;
+        }
         const char* p = buffer.get();
         const char* const end = p + got;
         while (p < end) {

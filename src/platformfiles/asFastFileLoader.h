@@ -10,7 +10,9 @@
 //
 // Lines end at CR, LF or NUL; the key is what precedes the first "=", the value what follows.
 // The first occurrence of a key counts. A key longer than 1024 bytes drops its line; a longer
-// value is cut to 1024 bytes. A last line without a line end is not stored.
+// value is cut to 1024 bytes. A last line without a line end is stored when the text is whole
+// (a plain file, or a container whose stream ended whole), and not when a damaged or
+// truncated container cut the text short.
 #include <QString>
 
 #include <cstddef>
@@ -57,8 +59,9 @@ public:
     static int slotCountFor(qint64 textSize, std::string_view sample);
 
 private:
-    // Builds the key index after the first read and stores every line.
-    void scan(QIODevice& text, qint64 textSize);
+    // Builds the key index after the first read and stores every line; the last line
+    // without a line end only when wholeText.
+    void scan(QIODevice& text, qint64 textSize, bool wholeText);
     // Lines wait in a small batch so that the index slots they need are fetched from memory
     // while the lines before them are stored; they are stored in file order.
     static constexpr int kBatch = 16;

@@ -42,7 +42,6 @@ TEST_F(FastFileLoaderTest, LineEndsBlanksAndRepeatedKeys) {
         {"mixed and empty lines", "\r\n\n\0K=v\r\r\n\nL= w \n\0"s},
         {"first occurrence wins", "K=v\nk=second\nL= w \nK=third\n"s},
         {"line without key adds nothing", "=orphan\nK=v\n=\nL= w \n"s},
-        {"unterminated last line is not stored", "K=v\nL= w \nM=9"s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,6 +50,36 @@ TEST_F(FastFileLoaderTest, LineEndsBlanksAndRepeatedKeys) {
         EXPECT_EQ(value(loader, "L"), " w ");  // blanks belong to the value
         EXPECT_EQ(loader.keyCount(), 2);
     }
+}
+
+TEST_F(FastFileLoaderTest, LastLineWithoutLineEndCountsOnlyInAWholeText) {
+    // Stored (level 0) so that the cut below falls inside the last line of the text.
+    const std::string text = "K=v\r\nTotal=12345";
+    const QByteArray container = TPerformanceFileWriter::container(text, 1012, 0);
+    const qsizetype cut = container.indexOf("Total=12") + 8;
+    ASSERT_GT(cut, 8);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* total;  // the value stored for Total
+        int keys;
+    };
+    const Case cases[] = {
+        {"plain file", QByteArray::fromStdString(text), "12345", 2},
+        {"plain file, last line without =", "K=v\nTotal", "", 2},
+        {"plain file, last line without key", "K=v\n=12345", "", 1},
+        {"whole container", container, "12345", 2},
+        {"compressed container", TPerformanceFileWriter::container(text), "12345", 2},
+        {"truncated container", container.left(cut), "", 1},  // never the cut value 12
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TasFastFileLoader loader(writeBytes("last.perf", c.bytes));
+        EXPECT_EQ(value(loader, "K"), "v");
+        EXPECT_EQ(value(loader, "Total"), c.total);
+        EXPECT_EQ(loader.keyCount(), c.keys);
+    }
+    EXPECT_TRUE(leftoverTempFiles().isEmpty());
 }
 
 TEST_F(FastFileLoaderTest, BlanksBelongToTheKey) {
@@ -184,9 +213,14 @@ TEST_F(FastFileLoaderTest, InflationStopsAtTheLimitAndKeepsWhatCameOut) {
     const QString temp = path("inflated");
     std::unique_ptr<QFile> out;
     qint64 size = -1;
-    ASSERT_TRUE(TCompressedStringListFile::decompressToTempFile(file, temp, out, size, 1000));
+    bool whole = true;
+    ASSERT_TRUE(TCompressedStringListFile::decompressToTempFile(file, temp, out, size, 1000, &whole));
     EXPECT_EQ(size, 1000);
     EXPECT_EQ(out->readAll(), QByteArray(1000, 'x'));
+    EXPECT_FALSE(whole);  // the text was cut: its last line is not to be trusted
+    ASSERT_TRUE(TCompressedStringListFile::decompressToTempFile(file, temp, out, size, 1 << 20, &whole));
+    EXPECT_EQ(size, 1 << 20);
+    EXPECT_TRUE(whole);  // a limit that the stream just fits cuts nothing
 
     EXPECT_EQ(TCompressedStringListFile::inflationLimit(100), qint64(1) << 30);
     EXPECT_EQ(TCompressedStringListFile::inflationLimit(qint64(4) << 20), (qint64(4) << 20) * 1000);
