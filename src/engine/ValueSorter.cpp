@@ -4,10 +4,14 @@
 #include <utility>
 
 namespace {
+// Partition exchange with the middle element as pivot. Of the two parts a pass leaves, the
+// smaller is sorted by recursion and the larger by the loop, so the depth stays within log2 of
+// the length whatever the order of the values (a list that rises and then falls would
+// otherwise recurse once per pair of entries and run out of stack). The parts are disjoint,
+// so the order in which they are sorted does not change the result.
 void quickSort(double* a, qint64 low, qint64 high) {
-    qint64 i = low;
-    do {
-        i = low;
+    while (low < high) {
+        qint64 i = low;
         qint64 j = high;
         const double pivot = a[static_cast<quint64>(low + high) / 2];
         do {
@@ -19,9 +23,14 @@ void quickSort(double* a, qint64 low, qint64 high) {
                 --j;
             }
         } while (i <= j);
-        if (low < j) quickSort(a, low, j);
-        low = i;
-    } while (i < high);
+        if (j - low < high - i) {
+            if (low < j) quickSort(a, low, j);
+            low = i;
+        } else {
+            if (i < high) quickSort(a, i, high);
+            high = j;
+        }
+    }
 }
 }  // namespace
 

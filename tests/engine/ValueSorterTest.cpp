@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QThread>
 #include <algorithm>
+#include <memory>
 
 #include "engine/RandomGenerator.h"
 #include "engine/ValueSorter.h"
@@ -40,5 +42,21 @@ TEST(ValueSorter, SortsOnlyTheRange) {
     TValueSorter::sortValues(list, 3, 3);
     TValueSorter::sortValues(list, 4, 2);
     EXPECT_EQ(list, (MyDoubleList{9, 5, 6, 7, 8, 4}));
+}
+
+// A list that rises and then falls splits one pair of entries off per pass; sorted on a thread
+// with a small stack, a recursion as deep as the list is long would overflow it.
+TEST(ValueSorter, RiseThenFallSortsOnASmallStack) {
+    const int n = 20000;
+    MyDoubleList list(n);
+    for (int k = 0; k < n; ++k) list[k] = k < n / 2 ? k : n - k;
+    MyDoubleList expected = list;
+    std::sort(expected.begin(), expected.end());
+
+    std::unique_ptr<QThread> thread(QThread::create([&list] { TValueSorter::sortValues(list); }));
+    thread->setStackSize(64 * 1024);
+    thread->start();
+    ASSERT_TRUE(thread->wait());
+    EXPECT_EQ(list, expected);
 }
 }  // namespace
