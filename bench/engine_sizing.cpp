@@ -3,12 +3,15 @@
 // model under 10 ns, on one core.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
 #include <QString>
 
 #include "engine/FormRules.h"
 #include "engine/MapSettingsForm.h"
 #include "engine/SimulationRun.h"
 #include "engine/TrialRunner.h"
+#include "engine/ValueSorter.h"
 
 namespace {
 PosSizingRec sizingFor(qint32 model) {
@@ -83,6 +86,25 @@ void BM_WholeRun(benchmark::State& state) {
     state.SetItemsProcessed(positions);
 }
 BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
+
+// Sorting 400,000 values: random order, and a list that rises and then falls, the order that
+// drives the middle-pivot partition towards quadratic time.
+void BM_SortValues(benchmark::State& state) {
+    const int n = 400000;
+    MyDoubleList input(n);
+    std::uint32_t x = 12345;
+    for (int k = 0; k < n; ++k) {
+        x = x * 134775813u + 1u;
+        input[k] = state.range(0) == 0 ? static_cast<double>(x) : (k < n / 2 ? k : n - k);
+    }
+    for (auto _ : state) {
+        MyDoubleList list = input;
+        TValueSorter::sortValues(list);
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.SetLabel(state.range(0) == 0 ? "random" : "rise-then-fall");
+}
+BENCHMARK(BM_SortValues)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
