@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -69,6 +71,124 @@ protected:
     QTemporaryDir m_docs;
     std::vector<ShownMessage> m_messages;
 };
+
+TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
+    TMonteCarloForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Varsolo"));
+    EXPECT_TRUE(form.FirstShow());
+    for (const char* sub : {"/Settings", "/Positions"}) {
+        EXPECT_TRUE(QFileInfo(dataFolder() + QLatin1String(sub)).isDir()) << sub;
+    }
+    EXPECT_EQ(form.resultPages()->currentWidget()->objectName(), QStringLiteral("TabSheet_Setup"));
+    EXPECT_EQ(form.settingsPager()->caption(form.settingsPager()->currentIndex()),
+              QStringLiteral("Data Source"));
+
+    struct Page {
+        const char* page;
+        const char* caption;
+        const char* chart;
+        const char* title;
+        const char* bottom;
+        const char* left;
+    };
+    const Page pages[] = {
+        {"TabSheet_Setup", "Settings", nullptr, nullptr, nullptr, nullptr},
+        {"TabSheet_EquityDist", "Equity", "Chart_EquityDistribution",
+         "Terminal Equity Distribution", "Percentile", "Terminal Equity Level ($)"},
+        {"TabSheet_ProfitDist", "Profit", "Chart_ProfitDistribution",
+         "Terminal Profit Distribution", "Percentile", "Terminal Profit Level ($)"},
+        {"TabSheet_MaxDD_Dist", "Max DD$", "Chart_MaxDD_Dist", "MAximum Drawdown ($) Distribution",
+         "Percentile", "Maximum Drawdown ($)"},
+        {"TabSheet_MaxDDPct_Dist", "Max DD%", "Chart_MaxDDPct_Dist",
+         "Maximum Drawdown (%) Distribution", "Percentile", "Maximum Drawdown (%)"},
+        {"TabSheet_EquityCurve", "Equity Curves", "Chart_EquityCurves", "Equity Curves", "Trades",
+         "Total Equity"},
+        {"TabSheet_MaxWinRun", "Max Win Runs", "Chart_MaxWinRun",
+         "Maximum Consecutive Winning Positions Distribution", "Percentile", "Maximum Win Run"},
+        {"TabSheet_MaxLoseRun", "Max Loss Runs", "Chart_MaxLoseRun",
+         "Maximum Consecutive Losing Positions Distribution", "Percentile", "Maximum Loss Run"},
+        {"TabSheet_WorstEquity", "Worst Equity", "Chart_WorstEquity",
+         "Worst Equity Level ($) Distribution", "Percentile", "Worst Equity Level ($)"},
+        {"TabSheet_OriginalPos_Dist", "Position Data", "Chart_OriginalPos_Dist",
+         "Input Position Data Profit/Loss ($) Distribution", "Return Per Unit Position ($)",
+         "Times Happened"},
+    };
+    QTabWidget* tabs = form.resultPages();
+    ASSERT_EQ(tabs->count(), static_cast<int>(std::size(pages)));
+    for (int i = 0; i < tabs->count(); ++i) {
+        const Page& p = pages[i];
+        EXPECT_EQ(tabs->widget(i)->objectName(), QLatin1String(p.page));
+        EXPECT_EQ(tabs->tabText(i), QLatin1String(p.caption));
+        auto* chart = tabs->widget(i)->findChild<TResultChart*>();
+        if (p.chart == nullptr) {
+            EXPECT_EQ(chart, nullptr);
+            continue;
+        }
+        ASSERT_NE(chart, nullptr) << p.page;
+        EXPECT_EQ(chart->objectName(), QLatin1String(p.chart));
+        EXPECT_EQ(chart->titleText(), QString::fromUtf8(p.title));
+        EXPECT_EQ(chart->xAxis->label(), QString::fromUtf8(p.bottom));
+        EXPECT_EQ(chart->yAxis->label(), QString::fromUtf8(p.left));
+        // Percentile charts: 0 to 100 with a mark every 5.
+        const bool percentile = QLatin1String(p.bottom) == QLatin1String("Percentile");
+        auto fixed = chart->xAxis->ticker().dynamicCast<QCPAxisTickerFixed>();
+        EXPECT_EQ(!fixed.isNull(), percentile) << p.chart;
+        if (percentile && fixed) {
+            EXPECT_DOUBLE_EQ(fixed->tickStep(), 5.0);
+            EXPECT_DOUBLE_EQ(chart->xAxis->range().lower, 0.0);
+            EXPECT_DOUBLE_EQ(chart->xAxis->range().upper, 100.0);
+        }
+    }
+
+    // The menu bar: object names in order, "-" for a separator, then each item's caption.
+    struct Menu {
+        const char* name;
+        const char* caption;
+        std::vector<std::pair<const char*, const char*>> items;
+    };
+    const std::vector<Menu> menus = {
+        {"File1", "File",
+         {{"Open1", "Open ..."}, {"Save1", "Save"}, {"SaveAs1", "Save As ..."}, {"-", ""},
+          {"PrinterSetup1", "Printer Setup ..."}, {"Print1", "Print Chart"}, {"-", ""},
+          {"SaveChartAs1", "Save Chart As ..."},
+          {"CopyChartToClipboard1", "Copy Chart To Clipboard"}, {"-", ""}, {"Exi1", "Exit"}}},
+        {"Simulation1", "Simulation", {{"Start1", "Start"}, {"Clear1", "Clear All"}}},
+        {"Chart1", "Chart", {{"MI_Showtitle", "Show Title"}, {"MI_ShowLegend", "Show Legend"}}},
+        {"Menu_Tool", "Tool",
+         {{"ConvertCorvantisSystemPerformanceFile1", "Import Corvantis System Performance File ..."},
+          {"ImportCorvantisChartSystemPositionsData1",
+           "Import Corvantis Chart / System Positions Data ..."}}},
+        {"Help1", "Help",
+         {{"Content1", "Content"}, {"-", ""}, {"ArdenvaleHomePage1", "Ardenvale Home Page"},
+          {"About1", "About Varsolo ..."}}},
+    };
+    const QList<QAction*> bar = form.menuBar()->actions();
+    ASSERT_EQ(bar.size(), static_cast<qsizetype>(menus.size() + 1));
+    EXPECT_EQ(bar[0]->objectName(), QStringLiteral("MM_XP"));
+    EXPECT_EQ(bar[0]->text(), QStringLiteral("*"));
+    EXPECT_FALSE(bar[0]->isVisible());
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        QAction* top = bar[static_cast<qsizetype>(m + 1)];
+        EXPECT_EQ(top->objectName(), QLatin1String(menus[m].name));
+        // The mnemonic marker is not part of what the user reads.
+        EXPECT_EQ(top->text().remove(QLatin1Char('&')), QLatin1String(menus[m].caption));
+        ASSERT_NE(top->menu(), nullptr) << menus[m].name;
+        const QList<QAction*> items = top->menu()->actions();
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(menus[m].items.size())) << menus[m].name;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const auto& [name, caption] = menus[m].items[static_cast<std::size_t>(i)];
+            if (QLatin1String(name) == QLatin1String("-")) {
+                EXPECT_TRUE(items[i]->isSeparator()) << menus[m].name << " " << i;
+                continue;
+            }
+            EXPECT_EQ(items[i]->objectName(), QLatin1String(name));
+            EXPECT_EQ(items[i]->text(), QLatin1String(caption));
+            EXPECT_EQ(items[i]->isCheckable(), QLatin1String(menus[m].name) == QLatin1String("Chart1"))
+                << name;
+            EXPECT_FALSE(items[i]->isChecked()) << name;
+        }
+    }
+}
 
 TEST_F(MonteCarloFormTest, DataSourceEnablesExactlyItsOwnControls) {
     auto form = shownForm();
@@ -225,6 +345,32 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
     const QString caption = histogram->xAxis->label();
     EXPECT_TRUE(caption.startsWith(QStringLiteral("Return Per Unit Position ($)  [# of Entries = ")))
         << caption.toStdString();
+    // The histogram's value axis gets its margin above only.
+    {
+        bool found = false;
+        const QCPRange counts = histogram->graph(0)->getValueRange(found);
+        ASSERT_TRUE(found);
+        EXPECT_DOUBLE_EQ(histogram->yAxis->range().lower, counts.lower);
+        EXPECT_DOUBLE_EQ(histogram->yAxis->range().upper,
+                         counts.upper + (counts.upper - counts.lower) / 50);
+    }
+
+    // A shown legend leaves every point of the curve visible.
+    form->menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
+    for (const char* name : kPercentileCharts) {
+        TResultChart* c = form->chart(QLatin1String(name));
+        form->resultPages()->setCurrentWidget(c->parentWidget());
+        QApplication::processEvents();
+        c->replot();
+        ASSERT_TRUE(c->legend->visible()) << name;
+        const QRect box = c->legend->outerRect();
+        ASSERT_FALSE(box.isEmpty()) << name;
+        for (int i = 0; i < c->graph(0)->dataCount(); ++i) {
+            const auto d = c->graph(0)->data()->at(i);
+            const QPointF at(c->xAxis->coordToPixel(d->key), c->yAxis->coordToPixel(d->value));
+            EXPECT_FALSE(QRectF(box).contains(at)) << name << " point " << i;
+        }
+    }
 
     ASSERT_EQ(curves->graphCount(), 40);
     EXPECT_DOUBLE_EQ(curves->graph(0)->data()->at(0)->key, 0.0);
