@@ -190,6 +190,46 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
     }
 }
 
+TEST_F(MonteCarloFormTest, FirstShowAppliesEnablingAndChartSwitchesOnlyOnce) {
+    {
+        ASSERT_TRUE(QDir().mkpath(dataFolder()));
+        QFile ini(TMonteCarloForm::WindowStatePath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("Chart_Title=T\r\nChart_Legend=T\r\n");
+    }
+    TMonteCarloForm form;
+    // As created: every sizing and data-source control enabled, the switches not yet applied.
+    for (const char* name : {"Edit_Sizing_Margin", "Edit_Chart", "Button_BrowseFile"}) {
+        EXPECT_TRUE(form.isControlEnabled(QLatin1String(name))) << name;
+    }
+    for (TResultChart* c : form.charts()) EXPECT_FALSE(c->isTitleShown());
+
+    form.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.FirstShow());
+    for (const char* name : {"Edit_Sizing_Margin", "Edit_Chart", "Button_BrowseFile"}) {
+        EXPECT_FALSE(form.isControlEnabled(QLatin1String(name))) << name;
+    }
+    for (const char* name : {"Edit_Sizing_Fixed", "Edit_Winners"}) {
+        EXPECT_TRUE(form.isControlEnabled(QLatin1String(name))) << name;
+    }
+    int legends = 0;
+    for (TResultChart* c : form.charts()) {
+        EXPECT_TRUE(c->isTitleShown()) << c->objectName().toStdString();
+        legends += c->isLegendShown() ? 1 : 0;
+    }
+    EXPECT_EQ(legends, 7);
+
+    // A later show sets nothing up again.
+    form.hide();
+    form.menuItem(QStringLiteral("MI_Showtitle"))->setChecked(false);
+    form.setControlEnabled(QStringLiteral("Edit_Chart"), true);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isControlEnabled(QStringLiteral("Edit_Chart")));
+    for (TResultChart* c : form.charts()) EXPECT_TRUE(c->isTitleShown());
+}
+
 TEST_F(MonteCarloFormTest, DataSourceEnablesExactlyItsOwnControls) {
     auto form = shownForm();
     struct Source {
