@@ -4,35 +4,30 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include <QString>
 
 #include "engine/FormRules.h"
 #include "engine/MapSettingsForm.h"
+#include "engine/RunSettingsReader.h"
 #include "engine/SimulationRun.h"
 #include "engine/TrialRunner.h"
 #include "engine/ValueSorter.h"
 
 namespace {
+// The sizing record the window's initial values give, with the model chosen as a click would.
 PosSizingRec sizingFor(qint32 model) {
-    PosSizingRec r;
-    r.Model = model;
-    r.FixedContracts = 1;
-    r.FixedAmountIncMargin = 10000;
-    r.FixedAmountDecMargin = 5000;
-    r.FixedAmountMaxContracts = 100;
-    r.FixedAmountTrailIncMargin = 10000;
-    r.FixedAmountTrailDecMargin = 5000;
-    r.FixedAmountTrailValue = 1000;
-    r.FixedAmountTrailMaxContracts = 100;
-    r.ConservativeMargin = 5000;
-    r.ConservativeMaxDD = 1000;
-    r.ConservativeMaxContracts = 100;
-    r.PercentRiskMargin = 5000;
-    r.PercentRiskWorstLoss = 1000;
-    r.PercentRiskRiskFraction = 0.10;
-    r.PercentRiskMaxContracts = 100;
-    return r;
+    static const char* const kModels[] = {"RB_Sizing_Fixed", "RB_Sizing_FixAmount",
+                                          "RB_Sizing_FixAmountTrail", "RB_Sizing_Conservative",
+                                          "RB_Sizing_PercentRisk"};
+    TMapSettingsForm form;
+    TFormRules::setFlag(form, QLatin1String(kModels[model]), true);
+    RunSettings settings;
+    if (TRunSettingsReader::readRunSettings(form, settings, nullptr) !=
+        TRunSettingsReader::Result::Ok)
+        std::abort();
+    return settings.Sizing;
 }
 
 // 1,000 returns from -500 to +700, in no particular order: winners and losers mixed, a
