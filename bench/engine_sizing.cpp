@@ -8,9 +8,9 @@
 
 #include <QString>
 
-#include "engine/FormRules.h"
-#include "engine/MapSettingsForm.h"
-#include "engine/RunSettingsReader.h"
+#include "settings/FormRules.h"
+#include "settings/MapSettingsForm.h"
+#include "settings/RunSettingsReader.h"
 #include "engine/SimulationRun.h"
 #include "engine/TrialRunner.h"
 #include "engine/ValueSorter.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platformfiles/ClosedPositionExtractor.h"
-#include "platformfiles/PerformanceFileWriter.h"
+#include "support/PerformanceFileWriter.h"
 #include "platformfiles/asFastFileLoader.h"
 
 namespace {

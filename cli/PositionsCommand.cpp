@@ -4,8 +4,8 @@
 #include "OutputTarget.h"
 #include "RunOutcomeReporter.h"
 #include "SettingsArguments.h"
-#include "engine/MapSettingsForm.h"
-#include "engine/RunSettingsReader.h"
+#include "settings/MapSettingsForm.h"
+#include "settings/RunSettingsReader.h"
 #include "platformfiles/PositionsTextFile.h"
 
 int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err)

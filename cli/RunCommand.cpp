@@ -5,7 +5,7 @@
 #include "RunOutcomeReporter.h"
 #include "RunReport.h"
 #include "SettingsArguments.h"
-#include "engine/MapSettingsForm.h"
+#include "settings/MapSettingsForm.h"
 #include "engine/SimulationRun.h"
 #include "platformfiles/PositionsTextFile.h"
 

@@ -1,8 +1,8 @@
 #include "RunOutcomeReporter.h"
 
 #include "CliCommand.h"
-#include "engine/MapSettingsForm.h"
-#include "engine/SettingFile.h"
+#include "settings/MapSettingsForm.h"
+#include "settings/SettingFile.h"
 
 int TRunOutcomeReporter::reportFailure(TRunOutcome::Status status, const QString& message,
                                        const TMapSettingsForm& form, std::ostream& err)

@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "engine/FormRules.h"
-#include "engine/MapSettingsForm.h"
-#include "engine/SettingFile.h"
+#include "settings/FormRules.h"
+#include "settings/MapSettingsForm.h"
+#include "settings/SettingFile.h"
 
 bool TSettingsArguments::parse(const QStringList& args, const QStringList& valueOptions, QString& error)
 {

@@ -3,7 +3,7 @@
 // implementation; without one the platform counts as not running.
 #include <QString>
 
-#include "MyDoubleList.h"
+#include "common/MyDoubleList.h"
 
 class TPlatformLink {
 public:

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "NumberConversion.h"
-#include "SettingsForm.h"
+#include "common/NumberConversion.h"
+#include "settings/SettingsForm.h"
 
 namespace {
 bool readReal(const TSettingsForm& form, const char* edit, double& value) {

@@ -6,7 +6,7 @@
 // or cost that makes a return overflow. A cut above 100 % empties the list.
 #include <cstddef>
 
-#include "MyDoubleList.h"
+#include "common/MyDoubleList.h"
 
 class TSettingsForm;
 

@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 
-#include "NumberConversion.h"
+#include "common/NumberConversion.h"
 #include "PlatformLink.h"
-#include "SettingsForm.h"
+#include "settings/SettingsForm.h"
 #include "platformfiles/ClosedPositionExtractor.h"
 #include "platformfiles/PositionsTextFile.h"
 

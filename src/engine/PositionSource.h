@@ -6,7 +6,7 @@
 // the text shown.
 #include <QString>
 
-#include "MyDoubleList.h"
+#include "common/MyDoubleList.h"
 
 class TSettingsForm;
 class TPlatformLink;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NumberConversion.h"
+#include "common/NumberConversion.h"
 
 std::vector<QPointF> TResultChartData::percentilePoints(const MyDoubleList& sorted,
                                                         double offset) {

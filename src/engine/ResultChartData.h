@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "HistogramData.h"
-#include "MyDoubleList.h"
+#include "common/MyDoubleList.h"
 
 struct TAxisRange {
     bool automatic = true;  // no margin asked for, or no values: the axis scales itself

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "HistogramData.h"
-#include "MyDoubleList.h"
+#include "common/MyDoubleList.h"
 
 struct TRunOutcome {
     enum class Status {

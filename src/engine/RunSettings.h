@@ -3,7 +3,7 @@
 // dollars; Positions holds per-unit returns, sorted ascending and pre-processed.
 #include <QtGlobal>
 
-#include "MyDoubleList.h"
+#include "common/MyDoubleList.h"
 #include "PosSizingRec.h"
 
 struct RunSettings {

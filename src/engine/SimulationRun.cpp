@@ -7,9 +7,9 @@
 
 #include "RandomGenerator.h"
 #include "ResultChartData.h"
-#include "RunSettingsReader.h"
+#include "settings/RunSettingsReader.h"
 #include "RunTitle.h"
-#include "SettingsForm.h"
+#include "settings/SettingsForm.h"
 #include "TrialRunner.h"
 #include "ValueSorter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // SortValues: the in-place ascending quicksort of a range of a list (classic partition
 // exchange, middle pivot). Used on the positions list and on every result column.
-#include "MyDoubleList.h"
+#include "common/MyDoubleList.h"
 
 class TValueSorter {
 public:

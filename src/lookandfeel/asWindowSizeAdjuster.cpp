@@ -1,4 +1,4 @@
-#include "lookandfeel/asWindowSizeAdjuster.h"
+#include "asWindowSizeAdjuster.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

@@ -3,7 +3,7 @@
 // closed positions. Shows nothing, throws nothing: false on any failure.
 #include <QString>
 
-#include "engine/MyDoubleList.h"
+#include "common/MyDoubleList.h"
 
 class TClosedPositionExtractor {
 public:

@@ -3,7 +3,7 @@
 // Neither function shows anything or throws; both report failure by returning false.
 #include <QString>
 
-#include "engine/MyDoubleList.h"
+#include "common/MyDoubleList.h"
 
 class TPositionsTextFile {
 public:

@@ -1,4 +1,4 @@
-#include "ui/AVMessageDlgForm.h"
+#include "AVMessageDlgForm.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 #include <QStyle>
 
 #include "lookandfeel/asWindowSizeAdjuster.h"
-#include "ui/GeneralUtilities.h"
+#include "GeneralUtilities.h"
 
 namespace {
 

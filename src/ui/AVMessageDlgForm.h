@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "engine/MessageTypes.h"
+#include "common/MessageTypes.h"
 
 class QLabel;
 class QPushButton;

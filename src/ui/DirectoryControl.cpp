@@ -1,4 +1,4 @@
-#include "ui/DirectoryControl.h"
+#include "DirectoryControl.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/GeneralUtilities.h"
+#include "GeneralUtilities.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +12,7 @@
 
 #include <climits>
 
-#include "ui/AVMessageDlgForm.h"
+#include "AVMessageDlgForm.h"
 
 // Resources of a static library have to be registered by hand; the name is the .qrc's.
 static void RegisterResources() {

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QString>
 
-#include "engine/MessageTypes.h"
+#include "common/MessageTypes.h"
 
 class QLabel;
 class QProgressBar;

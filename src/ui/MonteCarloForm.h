@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "engine/RunOutcome.h"
-#include "engine/SettingsForm.h"
+#include "settings/SettingsForm.h"
 
 class QAction;
 class QMenu;

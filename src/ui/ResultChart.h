@@ -11,7 +11,7 @@
 #include "QCustomPlotInclude.h"
 
 #include "engine/HistogramData.h"
-#include "engine/MyDoubleList.h"
+#include "common/MyDoubleList.h"
 
 class TResultChart : public QCustomPlot {
     Q_OBJECT

@@ -17,7 +17,7 @@
 #include "PositionsCommand.h"
 #include "RunCommand.h"
 #include "SettingsArguments.h"
-#include "engine/MapSettingsForm.h"
+#include "settings/MapSettingsForm.h"
 #include "platformfiles/PositionsTextFile.h"
 
 namespace {

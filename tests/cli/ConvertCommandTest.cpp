@@ -9,7 +9,7 @@
 
 #include "CliDispatcher.h"
 #include "ConvertCommand.h"
-#include "platformfiles/PerformanceFileWriter.h"
+#include "support/PerformanceFileWriter.h"
 
 namespace {
 

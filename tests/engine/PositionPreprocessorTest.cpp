@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "LocalText.h"
+#include "support/LocalText.h"
 
 #include <numeric>
 
-#include "engine/FormRules.h"
-#include "engine/MapSettingsForm.h"
+#include "settings/FormRules.h"
+#include "settings/MapSettingsForm.h"
 #include "engine/PositionPreprocessor.h"
 
 namespace {

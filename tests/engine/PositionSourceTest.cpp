@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "LocalText.h"
+#include "support/LocalText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 
-#include "engine/FormRules.h"
-#include "engine/MapSettingsForm.h"
+#include "settings/FormRules.h"
+#include "settings/MapSettingsForm.h"
 #include "engine/PlatformLink.h"
 #include "engine/PositionSource.h"
 

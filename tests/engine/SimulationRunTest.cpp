@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "LocalText.h"
+#include "support/LocalText.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 
-#include "engine/FormRules.h"
-#include "engine/MapSettingsForm.h"
+#include "settings/FormRules.h"
+#include "settings/MapSettingsForm.h"
 #include "engine/PlatformLink.h"
 #include "engine/RunTitle.h"
 #include "engine/SimulationRun.h"

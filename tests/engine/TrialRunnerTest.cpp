@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/MyDoubleList.h"
+#include "common/MyDoubleList.h"
 #include "engine/TrialRunner.h"
 
 namespace {

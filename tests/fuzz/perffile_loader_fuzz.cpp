@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "platformfiles/ClosedPositionExtractor.h"
-#include "platformfiles/PerformanceFileWriter.h"
+#include "support/PerformanceFileWriter.h"
 #include "platformfiles/asFastFileLoader.h"
 #include "platformfiles/asTradingSystemData.h"
 

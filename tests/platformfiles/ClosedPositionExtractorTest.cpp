@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "PerfFileFixture.h"
+#include "support/PerfFileFixture.h"
 #include "platformfiles/ClosedPositionExtractor.h"
-#include "platformfiles/PerformanceFileWriter.h"
+#include "support/PerformanceFileWriter.h"
 
 namespace {
 

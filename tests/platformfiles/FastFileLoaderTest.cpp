@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "PerfFileFixture.h"
+#include "support/PerfFileFixture.h"
 #include "platformfiles/CompressedStringListFile.h"
-#include "platformfiles/PerformanceFileWriter.h"
+#include "support/PerformanceFileWriter.h"
 #include "platformfiles/TempFileUtilities.h"
 #include "platformfiles/asFastFileLoader.h"
 

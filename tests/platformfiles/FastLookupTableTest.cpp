@@ -1,6 +1,6 @@
 #include <string>
 
-#include "PerfFileFixture.h"
+#include "support/PerfFileFixture.h"
 #include "platformfiles/asFastFileLoader.h"
 #include "platformfiles/asFastLookupTable.h"
 #include "platformfiles/asItemBudget.h"

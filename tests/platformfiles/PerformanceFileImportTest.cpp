@@ -2,9 +2,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "PerfFileFixture.h"
+#include "support/PerfFileFixture.h"
 #include "platformfiles/PerformanceFileImport.h"
-#include "platformfiles/PerformanceFileWriter.h"
+#include "support/PerformanceFileWriter.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "PerfFileFixture.h"
-#include "platformfiles/PerformanceFileWriter.h"
+#include "support/PerfFileFixture.h"
+#include "support/PerformanceFileWriter.h"
 #include "platformfiles/ValueDecoder.h"
 #include "platformfiles/asFastFileLoader.h"
 #include "platformfiles/asTradingSystemData.h"

@@ -24,7 +24,7 @@
 #include "ui/ResultChart.h"
 #include "ui/SamplePositions.h"
 #include "ui/SettingsPager.h"
-#include "platformfiles/PerformanceFileWriter.h"
+#include "support/PerformanceFileWriter.h"
 
 namespace {
 

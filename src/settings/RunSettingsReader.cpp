@@ -1,11 +1,11 @@
 #include "RunSettingsReader.h"
 
 #include "FormRules.h"
-#include "NumberConversion.h"
-#include "PositionPreprocessor.h"
-#include "PositionSource.h"
+#include "common/NumberConversion.h"
+#include "engine/PositionPreprocessor.h"
+#include "engine/PositionSource.h"
 #include "SettingsForm.h"
-#include "ValueSorter.h"
+#include "engine/ValueSorter.h"
 
 namespace {
 enum class Range { AtLeastOne, AboveZero, ZeroOrMore };

@@ -5,7 +5,7 @@
 // form (kind Error, button Abort) with the focus on its edit, and nothing after it is read.
 #include <QString>
 
-#include "RunSettings.h"
+#include "engine/RunSettings.h"
 
 class TSettingsForm;
 class TPlatformLink;

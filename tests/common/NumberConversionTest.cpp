@@ -4,7 +4,7 @@
 #include <QString>
 #include <limits>
 
-#include "engine/NumberConversion.h"
+#include "common/NumberConversion.h"
 
 namespace {
 struct IntCase {

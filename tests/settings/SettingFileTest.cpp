@@ -1,4 +1,4 @@
-#include "engine/SettingFile.h"
+#include "settings/SettingFile.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "engine/FormDefaults.h"
-#include "engine/KeyValueText.h"
-#include "engine/MapSettingsForm.h"
+#include "settings/FormDefaults.h"
+#include "settings/KeyValueText.h"
+#include "settings/MapSettingsForm.h"
 
 namespace {
 
-const QString FixtureDir = QStringLiteral(VARSOLO_SOURCE_DIR "/tests/engine/fixtures/");
+const QString FixtureDir = QStringLiteral(VARSOLO_SOURCE_DIR "/tests/settings/fixtures/");
 
 QByteArray readAll(const QString& path)
 {

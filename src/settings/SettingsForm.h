@@ -5,7 +5,7 @@
 // Unknown names read as empty / unchecked and writes to them are ignored.
 #include <QString>
 
-#include "MessageTypes.h"
+#include "common/MessageTypes.h"
 
 class TSettingsForm {
 public:

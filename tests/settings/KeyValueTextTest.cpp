@@ -1,4 +1,4 @@
-#include "engine/KeyValueText.h"
+#include "settings/KeyValueText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "LocalText.h"
+#include "support/LocalText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "engine/FormRules.h"
-#include "engine/MapSettingsForm.h"
-#include "engine/RunSettingsReader.h"
+#include "settings/FormRules.h"
+#include "settings/MapSettingsForm.h"
+#include "settings/RunSettingsReader.h"
 
 namespace {
 struct BadSetting {

@@ -1,0 +1,2 @@
+// Allowed: Qt Core only.
+#include <QString>
