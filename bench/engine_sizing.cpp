@@ -3,17 +3,16 @@
 // model under 10 ns, on one core.
 #include <benchmark/benchmark.h>
 
+#include <QString>
 #include <cstdint>
 #include <cstdlib>
 
-#include <QString>
-
-#include "settings/FormRules.h"
-#include "settings/MapSettingsForm.h"
-#include "settings/RunSettingsReader.h"
 #include "engine/SimulationRun.h"
 #include "engine/TrialRunner.h"
 #include "engine/ValueSorter.h"
+#include "settings/FormRules.h"
+#include "settings/MapSettingsForm.h"
+#include "settings/RunSettingsReader.h"
 
 namespace {
 // The sizing record the window's initial values give, with the model chosen as a click would.
@@ -54,10 +53,7 @@ void BM_TrialLoop(benchmark::State& state) {
     state.counters["ns_per_position"] = benchmark::Counter(
         static_cast<double>(taken), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TrialLoop)
-    ->ArgName("model")
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrialLoop)->ArgName("model")->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeRun(benchmark::State& state) {
     TMapSettingsForm form;

@@ -1,15 +1,14 @@
 // Loading a large system performance file, plain and compressed, with the throughput in MB of
 // input per second and the peak memory against the size of the store that the load builds.
 // The input (about 200 MB of keyed text) is generated once into the temporary folder.
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <zlib.h>
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,8 +18,8 @@
 #include <vector>
 
 #include "platformfiles/ClosedPositionExtractor.h"
-#include "support/PerformanceFileWriter.h"
 #include "platformfiles/asFastFileLoader.h"
+#include "support/PerformanceFileWriter.h"
 
 namespace {
 
@@ -34,12 +33,10 @@ QString containerFile() { return benchFolder() + QStringLiteral("/perf-200MB.per
 // Writes closed positions slot by slot until the text reaches the target size; the counts
 // go last (the loader does not care where a key stands).
 void generateInputs() {
-    if (QFileInfo(plainFile()).size() >= kTargetSize && QFileInfo::exists(containerFile()))
-        return;
+    if (QFileInfo(plainFile()).size() >= kTargetSize && QFileInfo::exists(containerFile())) return;
     QDir().mkpath(benchFolder());
     QFile out(plainFile());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     std::mt19937 rng(7);
     std::normal_distribution<double> profit(120.0, 900.0);
     TPerformanceFileWriter chunk;
@@ -55,7 +52,8 @@ void generateInputs() {
             p.commission = 9.5;
             p.entry = 44000 + counts[slot] * 0.7;
             p.exit = p.entry + 0.5;
-            chunk.addPosition(slotPrefix + "ClosedPositionsListItem_" + std::to_string(counts[slot]) + "_", p);
+            chunk.addPosition(
+                slotPrefix + "ClosedPositionsListItem_" + std::to_string(counts[slot]) + "_", p);
             ++counts[slot];
             if (chunk.text().size() > (1 << 20)) {
                 written += out.write(chunk.text().data(), static_cast<qint64>(chunk.text().size()));
@@ -65,7 +63,9 @@ void generateInputs() {
     }
     chunk.addInt("ClosedPositionsTableCount", kSlots);
     for (int slot = 0; slot < kSlots; ++slot)
-        chunk.addInt("ClosedPositionsTableItem_" + std::to_string(slot) + "_ClosedPositionsListCount", counts[slot]);
+        chunk.addInt(
+            "ClosedPositionsTableItem_" + std::to_string(slot) + "_ClosedPositionsListCount",
+            counts[slot]);
     out.write(chunk.text().data(), static_cast<qint64>(chunk.text().size()));
     out.close();
     TPerformanceFileWriter::compressFile(plainFile(), containerFile());
@@ -76,8 +76,7 @@ long statusKiB(const char* field) {
     std::string line;
     const std::size_t n = std::strlen(field);
     while (std::getline(status, line))
-        if (line.compare(0, n, field) == 0)
-            return std::stol(line.substr(n + 1));
+        if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
     return -1;
 }
 
@@ -116,8 +115,8 @@ void load(benchmark::State& state, const QString& file) {
     }
     state.SetBytesProcessed(state.iterations() * input);
     state.counters["input_MB"] = input / 1e6;
-    state.counters["text_MB_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * text) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["text_MB_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * text) / 1e6, benchmark::Counter::kIsRate);
     state.counters["keys"] = keys;
 }
 
@@ -157,7 +156,8 @@ void BM_ExtractPlain(benchmark::State& state) {
     MyDoubleList positions;
     double days = 0;
     for (auto _ : state) {
-        const bool ok = TClosedPositionExtractor::extractClosedPositions(plainFile(), positions, days);
+        const bool ok =
+            TClosedPositionExtractor::extractClosedPositions(plainFile(), positions, days);
         benchmark::DoNotOptimize(ok);
     }
     state.SetBytesProcessed(state.iterations() * input);

@@ -3,7 +3,6 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <random>
 
 #include "platformfiles/PositionsTextFile.h"
@@ -13,8 +12,7 @@ namespace {
 constexpr std::size_t Lines = 1'000'000;
 
 // Returns like those of a trading system: cents, a few with long fractions and exponents.
-MyDoubleList sampleValues()
-{
+MyDoubleList sampleValues() {
     std::mt19937_64 rng(12345);
     std::normal_distribution<double> returns(40.0, 900.0);
     MyDoubleList values(Lines);
@@ -30,21 +28,18 @@ struct Fixture {
     MyDoubleList values = sampleValues();
     QString path = dir.filePath("positions.txt");
     qint64 bytes = 0;
-    Fixture()
-    {
+    Fixture() {
         TPositionsTextFile::save(path, values, QChar('.'));
         bytes = QFileInfo(path).size();
     }
 };
 
-Fixture& fixture()
-{
+Fixture& fixture() {
     static Fixture f;
     return f;
 }
 
-void BM_ReadPositionsFile(benchmark::State& state)
-{
+void BM_ReadPositionsFile(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
         MyDoubleList list;
@@ -57,8 +52,7 @@ void BM_ReadPositionsFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadPositionsFile)->Unit(benchmark::kMillisecond);
 
-void BM_ReadPositionsFileCommaSeparator(benchmark::State& state)
-{
+void BM_ReadPositionsFileCommaSeparator(benchmark::State& state) {
     Fixture& f = fixture();
     static const QString commaPath = [&] {
         const QString p = f.dir.filePath("positions-comma.txt");
@@ -76,8 +70,7 @@ void BM_ReadPositionsFileCommaSeparator(benchmark::State& state)
 }
 BENCHMARK(BM_ReadPositionsFileCommaSeparator)->Unit(benchmark::kMillisecond);
 
-void BM_WritePositionsFile(benchmark::State& state)
-{
+void BM_WritePositionsFile(benchmark::State& state) {
     Fixture& f = fixture();
     const QString path = f.dir.filePath("written.txt");
     for (auto _ : state) {

@@ -7,8 +7,8 @@
 namespace CliExit {
 constexpr int Done = 0;
 constexpr int UsageOrIo = 1;  // bad arguments, unreadable or unwritable files
-constexpr int Refused = 2;    // a settings check or the data source refused; message first on stderr
-constexpr int Silent = 3;     // the run ended without a message; the reason on stderr
+constexpr int Refused = 2;  // a settings check or the data source refused; message first on stderr
+constexpr int Silent = 3;   // the run ended without a message; the reason on stderr
 }  // namespace CliExit
 
 struct TCliCommand {

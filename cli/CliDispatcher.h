@@ -8,7 +8,7 @@
 #include "CliCommand.h"
 
 class TCliDispatcher {
-public:
+  public:
     static int dispatch(std::span<const TCliCommand> commands, const QStringList& args,
                         std::ostream& out, std::ostream& err);
     static void printUsage(std::span<const TCliCommand> commands, std::ostream& stream);

@@ -3,8 +3,7 @@
 #include "CliCommand.h"
 #include "platformfiles/PerformanceFileImport.h"
 
-int TConvertCommand::execute(const QStringList& args, std::ostream&, std::ostream& err)
-{
+int TConvertCommand::execute(const QStringList& args, std::ostream&, std::ostream& err) {
     if (args.size() != 2) {
         err << "varsolo-cli convert: expected a system performance file and an output file\n"
             << "Usage: varsolo-cli convert " << Usage << '\n';

@@ -6,7 +6,7 @@
 #include <ostream>
 
 class TConvertCommand {
-public:
+  public:
     static int execute(const QStringList& args, std::ostream& out, std::ostream& err);
     static constexpr const char* Usage = "PERFFILE OUTFILE";
 };

@@ -10,7 +10,7 @@
 class TOutputTarget;
 
 class TJsonWriter {
-public:
+  public:
     explicit TJsonWriter(TOutputTarget& target) : m_target(target) {}
 
     void beginObject();
@@ -26,7 +26,7 @@ public:
     static std::string formatNumber(double number);
     static std::string escape(const QString& text);
 
-private:
+  private:
     void separate();
     TOutputTarget& m_target;
     // One entry per open object or array: whether it holds a member yet, and its kind.

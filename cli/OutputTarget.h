@@ -10,7 +10,7 @@
 #include <string_view>
 
 class TOutputTarget {
-public:
+  public:
     // fileName empty or "-": the stream; otherwise that file.
     TOutputTarget(const QString& fileName, std::ostream& stream);
     ~TOutputTarget();
@@ -25,7 +25,7 @@ public:
     const QString& error() const { return m_error; }
     bool toFile() const { return m_file != nullptr; }
 
-private:
+  private:
     void flush();
     QString m_fileName;
     std::ostream& m_stream;

@@ -4,16 +4,17 @@
 #include "OutputTarget.h"
 #include "RunOutcomeReporter.h"
 #include "SettingsArguments.h"
+#include "platformfiles/PositionsTextFile.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/RunSettingsReader.h"
-#include "platformfiles/PositionsTextFile.h"
 
-int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err)
-{
+int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err) {
     const QString outOption = QStringLiteral("--out");
     if (args.contains(QStringLiteral("--help"))) {
-        out << "Usage: varsolo-cli positions " << Usage << "\n"
-               "Writes the checked, sorted and pre-processed positions list a run would draw from,\n"
+        out << "Usage: varsolo-cli positions " << Usage
+            << "\n"
+               "Writes the checked, sorted and pre-processed positions list a run would draw "
+               "from,\n"
                "one value per line, to stdout or to FILE.\n";
         return CliExit::Done;
     }
@@ -33,21 +34,23 @@ int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::
     RunSettings settings;
     QString message;
     switch (TRunSettingsReader::readRunSettings(form, settings, nullptr, &message)) {
-    case TRunSettingsReader::Result::Ok:
-        break;
-    case TRunSettingsReader::Result::Refused:
-        return TRunOutcomeReporter::reportFailure(TRunOutcome::Status::Refused, message, form, err);
-    case TRunSettingsReader::Result::Unusable:
-        return TRunOutcomeReporter::reportFailure(TRunOutcome::Status::Silent,
-                                                  QStringLiteral("A pre-processing value is unusable"),
-                                                  form, err);
+        case TRunSettingsReader::Result::Ok:
+            break;
+        case TRunSettingsReader::Result::Refused:
+            return TRunOutcomeReporter::reportFailure(TRunOutcome::Status::Refused, message, form,
+                                                      err);
+        case TRunSettingsReader::Result::Unusable:
+            return TRunOutcomeReporter::reportFailure(
+                TRunOutcome::Status::Silent, QStringLiteral("A pre-processing value is unusable"),
+                form, err);
     }
 
     const QChar separator = TPositionsTextFile::systemDecimalSeparator();
     const QString outFile = arguments.option(outOption);
     if (!outFile.isEmpty() && outFile != QLatin1String("-")) {
         if (!TPositionsTextFile::save(outFile, settings.Positions, separator)) {
-            err << "varsolo-cli positions: cannot write \"" << outFile.toLocal8Bit().constData() << "\"\n";
+            err << "varsolo-cli positions: cannot write \"" << outFile.toLocal8Bit().constData()
+                << "\"\n";
             return CliExit::UsageOrIo;
         }
         return CliExit::Done;

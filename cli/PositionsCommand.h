@@ -6,7 +6,7 @@
 #include <ostream>
 
 class TPositionsCommand {
-public:
+  public:
     static int execute(const QStringList& args, std::ostream& out, std::ostream& err);
     static constexpr const char* Usage = "SETTINGS [--set KEY=VALUE]... [--out FILE]";
 };

@@ -5,16 +5,17 @@
 #include "RunOutcomeReporter.h"
 #include "RunReport.h"
 #include "SettingsArguments.h"
-#include "settings/MapSettingsForm.h"
 #include "engine/SimulationRun.h"
 #include "platformfiles/PositionsTextFile.h"
+#include "settings/MapSettingsForm.h"
 
-int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err)
-{
+int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err) {
     const QString jsonOption = QStringLiteral("--json");
     if (args.contains(QStringLiteral("--help"))) {
-        out << "Usage: varsolo-cli run " << Usage << "\n"
-               "Runs the simulation with the setting file's values, each --set KEY=VALUE typed over\n"
+        out << "Usage: varsolo-cli run " << Usage
+            << "\n"
+               "Runs the simulation with the setting file's values, each --set KEY=VALUE typed "
+               "over\n"
                "them (KEY as in a setting file; flags take T or F). Prints the percentiles of the\n"
                "results, or with --json writes them all as JSON to FILE or to stdout (-).\n";
         return CliExit::Done;

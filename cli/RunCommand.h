@@ -5,7 +5,7 @@
 #include <ostream>
 
 class TRunCommand {
-public:
+  public:
     static int execute(const QStringList& args, std::ostream& out, std::ostream& err);
     static constexpr const char* Usage = "SETTINGS [--set KEY=VALUE]... [--json FILE|-]";
 };

@@ -5,8 +5,7 @@
 #include "settings/SettingFile.h"
 
 int TRunOutcomeReporter::reportFailure(TRunOutcome::Status status, const QString& message,
-                                       const TMapSettingsForm& form, std::ostream& err)
-{
+                                       const TMapSettingsForm& form, std::ostream& err) {
     if (status == TRunOutcome::Status::Refused) {
         err << message.toLocal8Bit().constData() << '\n';
         const QString focused = form.focusedControl();
@@ -22,6 +21,7 @@ int TRunOutcomeReporter::reportFailure(TRunOutcome::Status status, const QString
         return CliExit::Refused;
     }
     err << "Run ended without results: "
-        << (message.isEmpty() ? QByteArray("no reason given") : message.toLocal8Bit()).constData() << '\n';
+        << (message.isEmpty() ? QByteArray("no reason given") : message.toLocal8Bit()).constData()
+        << '\n';
     return CliExit::Silent;
 }

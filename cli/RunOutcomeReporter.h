@@ -10,7 +10,7 @@
 class TMapSettingsForm;
 
 class TRunOutcomeReporter {
-public:
+  public:
     static int reportFailure(TRunOutcome::Status status, const QString& message,
                              const TMapSettingsForm& form, std::ostream& err);
 };

@@ -11,14 +11,12 @@
 namespace {
 
 // Fixed decimals, no grouping, the given separator; "inf"/"nan" spelled out.
-std::string fixed(double value, int decimals, QChar separator)
-{
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
+std::string fixed(double value, int decimals, QChar separator) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     std::string text(buf, res.ptr);
     if (text.find_first_not_of("-0.") == std::string::npos && text.front() == '-')
         text.erase(0, 1);  // no "-0.00"
@@ -32,31 +30,25 @@ std::string fixed(double value, int decimals, QChar separator)
 
 }  // namespace
 
-double TRunReport::percentile(const MyDoubleList& sorted, double p)
-{
-    if (sorted.empty())
-        return 0;
+double TRunReport::percentile(const MyDoubleList& sorted, double p) {
+    if (sorted.empty()) return 0;
     const std::size_t n = sorted.size();
     const double at = std::floor(p / 100.0 * double(n));
     const std::size_t index = at <= 0 ? 0 : std::min(n - 1, std::size_t(at));
     return sorted[index];
 }
 
-std::size_t TRunReport::stoppedAtMinimum(const TRunOutcome& outcome)
-{
+std::size_t TRunReport::stoppedAtMinimum(const TRunOutcome& outcome) {
     std::size_t count = 0;
     for (double equity : outcome.terminalEquity) {
-        if (equity <= outcome.minimumCapital)
-            ++count;
+        if (equity <= outcome.minimumCapital) ++count;
     }
     return count;
 }
 
-void TRunReport::writeSummary(const TRunOutcome& o, QChar sep, std::ostream& out)
-{
+void TRunReport::writeSummary(const TRunOutcome& o, QChar sep, std::ostream& out) {
     MyDoubleList profit(o.terminalEquity);
-    for (double& v : profit)
-        v -= o.startingCapital;
+    for (double& v : profit) v -= o.startingCapital;
     const struct {
         const char* label;
         const MyDoubleList* column;
@@ -73,8 +65,7 @@ void TRunReport::writeSummary(const TRunOutcome& o, QChar sep, std::ostream& out
         << "   Starting capital $: " << fixed(o.startingCapital, 2, sep)
         << "   Minimum capital $: " << fixed(o.minimumCapital, 2, sep) << '\n';
     out << "Source positions after pre-processing: " << o.positions.size();
-    if (o.sourceDays > 0)
-        out << "   Source days: " << fixed(o.sourceDays, 2, sep);
+    if (o.sourceDays > 0) out << "   Source days: " << fixed(o.sourceDays, 2, sep);
     out << '\n';
     if (!o.histogram.caption.isEmpty())
         out << o.histogram.caption.trimmed().toLocal8Bit().constData() << '\n';
@@ -83,8 +74,7 @@ void TRunReport::writeSummary(const TRunOutcome& o, QChar sep, std::ostream& out
     constexpr int labelWidth = 18;
     constexpr int columnWidth = 14;
     out << std::left << std::setw(labelWidth) << "Percentile" << std::right;
-    for (int p : Percentiles)
-        out << std::setw(columnWidth) << (std::to_string(p) + "%");
+    for (int p : Percentiles) out << std::setw(columnWidth) << (std::to_string(p) + "%");
     out << '\n';
     for (const auto& row : rows) {
         out << std::left << std::setw(labelWidth) << row.label << std::right;
@@ -100,8 +90,7 @@ void TRunReport::writeSummary(const TRunOutcome& o, QChar sep, std::ostream& out
         << fixed(share, 2, sep) << "%)\n";
 }
 
-void TRunReport::writeJson(const TRunOutcome& o, TOutputTarget& target)
-{
+void TRunReport::writeJson(const TRunOutcome& o, TOutputTarget& target) {
     TJsonWriter json(target);
     json.beginObject();
     json.key("title");
@@ -125,8 +114,7 @@ void TRunReport::writeJson(const TRunOutcome& o, TOutputTarget& target)
     json.numberArray(o.terminalEquity.data(), o.terminalEquity.size());
     {
         MyDoubleList profit(o.terminalEquity);
-        for (double& v : profit)
-            v -= o.startingCapital;
+        for (double& v : profit) v -= o.startingCapital;
         json.key("terminalProfit");
         json.numberArray(profit.data(), profit.size());
     }
@@ -164,7 +152,8 @@ void TRunReport::writeJson(const TRunOutcome& o, TOutputTarget& target)
         json.key("equityCurves");
         json.beginArray();
         for (std::size_t i = 0; i < o.curveCount(); ++i)
-            json.numberArray(o.curvePoints.data() + o.curveStart[i], o.curveStart[i + 1] - o.curveStart[i]);
+            json.numberArray(o.curvePoints.data() + o.curveStart[i],
+                             o.curveStart[i + 1] - o.curveStart[i]);
         json.endArray();
     }
     json.endObject();

@@ -9,7 +9,7 @@
 class TOutputTarget;
 
 class TRunReport {
-public:
+  public:
     // The percentiles the summary shows.
     static constexpr int Percentiles[] = {0, 5, 25, 50, 75, 95, 100};
 

@@ -6,8 +6,8 @@
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingFile.h"
 
-bool TSettingsArguments::parse(const QStringList& args, const QStringList& valueOptions, QString& error)
-{
+bool TSettingsArguments::parse(const QStringList& args, const QStringList& valueOptions,
+                               QString& error) {
     m_settingFile.clear();
     m_sets.clear();
     m_options.clear();
@@ -36,11 +36,15 @@ bool TSettingsArguments::parse(const QStringList& args, const QStringList& value
             const QString text = value.mid(eq + 1);
             const TSettingKey* k = TSettingFile::findKey(key);
             if (!k) {
-                error = QStringLiteral("unknown setting \"%1\" (the keys are those of a setting file)").arg(key);
+                error =
+                    QStringLiteral("unknown setting \"%1\" (the keys are those of a setting file)")
+                        .arg(key);
                 return false;
             }
-            if (k->kind == SettingKind::Flag && text != QLatin1String("T") && text != QLatin1String("F")) {
-                error = QStringLiteral("setting \"%1\" is a flag: give T or F").arg(QLatin1String(k->key));
+            if (k->kind == SettingKind::Flag && text != QLatin1String("T") &&
+                text != QLatin1String("F")) {
+                error = QStringLiteral("setting \"%1\" is a flag: give T or F")
+                            .arg(QLatin1String(k->key));
                 return false;
             }
             m_sets.append({QLatin1String(k->control), text});
@@ -51,7 +55,8 @@ bool TSettingsArguments::parse(const QStringList& args, const QStringList& value
             return false;
         }
         if (!m_settingFile.isEmpty()) {
-            error = QStringLiteral("one setting file only (got \"%1\" and \"%2\")").arg(m_settingFile, arg);
+            error = QStringLiteral("one setting file only (got \"%1\" and \"%2\")")
+                        .arg(m_settingFile, arg);
             return false;
         }
         m_settingFile = arg;
@@ -63,11 +68,11 @@ bool TSettingsArguments::parse(const QStringList& args, const QStringList& value
     return true;
 }
 
-bool TSettingsArguments::prepareForm(TMapSettingsForm& form, QString& error) const
-{
+bool TSettingsArguments::prepareForm(TMapSettingsForm& form, QString& error) const {
     if (!TSettingFile::LoadSettingFile(form, m_settingFile)) {
         QFile file(m_settingFile);
-        const QString reason = file.open(QIODevice::ReadOnly) ? QStringLiteral("read error") : file.errorString();
+        const QString reason =
+            file.open(QIODevice::ReadOnly) ? QStringLiteral("read error") : file.errorString();
         error = QStringLiteral("cannot read setting file \"%1\": %2").arg(m_settingFile, reason);
         return false;
     }
@@ -80,9 +85,7 @@ bool TSettingsArguments::prepareForm(TMapSettingsForm& form, QString& error) con
     return true;
 }
 
-QString TSettingsArguments::option(const QString& name, bool* present) const
-{
-    if (present)
-        *present = m_options.contains(name);
+QString TSettingsArguments::option(const QString& name, bool* present) const {
+    if (present) *present = m_options.contains(name);
     return m_options.value(name);
 }

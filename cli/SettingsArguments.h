@@ -13,7 +13,7 @@
 class TMapSettingsForm;
 
 class TSettingsArguments {
-public:
+  public:
     // False with error set for a missing setting file, an unknown option or key, a flag value
     // other than T/F, or an option without its value.
     bool parse(const QStringList& args, const QStringList& valueOptions, QString& error);
@@ -26,7 +26,7 @@ public:
     // The value given for a value option, or empty; present tells whether it was given.
     QString option(const QString& name, bool* present = nullptr) const;
 
-private:
+  private:
     QString m_settingFile;
     QList<QPair<QString, QString>> m_sets;  // control name, value
     QHash<QString, QString> m_options;

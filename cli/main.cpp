@@ -8,16 +8,14 @@
 #include "PositionsCommand.h"
 #include "RunCommand.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     static const TCliCommand commands[] = {
         {"run", &TRunCommand::execute, TRunCommand::Usage},
         {"positions", &TPositionsCommand::execute, TPositionsCommand::Usage},
         {"convert", &TConvertCommand::execute, TConvertCommand::Usage},
     };
     QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
     std::ios::sync_with_stdio(false);
     return TCliDispatcher::dispatch(commands, args, std::cout, std::cerr);
 }

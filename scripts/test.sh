@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-format.sh
 cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=Release -DVARSOLO_WERROR=ON -DVARSOLO_ASSERTS=ON
 cmake --build build-ci -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen

@@ -3,7 +3,13 @@
 // part of the program's contract: callers and the dialog agree on them.
 #include <QtGlobal>
 
-enum class MessageKind : quint8 { Warning = 0, Error = 1, Information = 2, Confirmation = 3, Plain = 4 };
+enum class MessageKind : quint8 {
+    Warning = 0,
+    Error = 1,
+    Information = 2,
+    Confirmation = 3,
+    Plain = 4
+};
 
 using MessageButtons = quint16;
 namespace MsgButton {

@@ -40,7 +40,8 @@ bool TNumberConversion::strToInt(QStringView text, qint32& value) {
     const qint64 limit = negative ? qint64(1) << 31 : (qint64(1) << 31) - 1;
     qint64 magnitude = 0;
     for (; i < n; ++i) {
-        const int d = base == 16 ? hexDigit(text[i]) : (isDigit(text[i]) ? text[i].unicode() - u'0' : -1);
+        const int d =
+            base == 16 ? hexDigit(text[i]) : (isDigit(text[i]) ? text[i].unicode() - u'0' : -1);
         if (d < 0) return false;
         magnitude = magnitude * base + d;
         if (magnitude > limit) return false;

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 
 class TNumberConversion {
-public:
+  public:
     // Strict signed 32-bit whole number: optional leading blanks, optional sign, then decimal
     // digits or hexadecimal digits after "$" or "0x". Empty text, trailing blanks, any other
     // character and values outside the 32-bit range fail.

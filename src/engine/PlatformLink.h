@@ -6,7 +6,7 @@
 #include "common/MyDoubleList.h"
 
 class TPlatformLink {
-public:
+  public:
     virtual ~TPlatformLink() = default;
     virtual bool isCorvantisRunning() = 0;
     // Fills positions and sourceDays (the system's days in the market); false on any failure.

@@ -11,7 +11,7 @@
 class TSettingsForm;
 
 class TPositionPreprocessor {
-public:
+  public:
     static bool preprocessPositions(const TSettingsForm& form, MyDoubleList& positions);
 
     // How many entries a cut of percent of count removes: rounded to the nearest whole

@@ -9,16 +9,22 @@
 #include "PosSizingRec.h"
 
 class TPositionSizer {
-public:
+  public:
     static double calcPositionSize(const PosSizingRec& rec, double prev, double equity,
                                    double ref) {
         switch (rec.Model) {
-        case SizingFixed: return fixed(rec);
-        case SizingFixedAmount: return fixedAmount(rec, prev, equity);
-        case SizingFixedAmountTrail: return fixedAmountTrail(rec, prev, equity, ref);
-        case SizingConservative: return conservative(rec, prev, equity);
-        case SizingPercentRisk: return percentRisk(rec, equity);
-        default: return 0;
+            case SizingFixed:
+                return fixed(rec);
+            case SizingFixedAmount:
+                return fixedAmount(rec, prev, equity);
+            case SizingFixedAmountTrail:
+                return fixedAmountTrail(rec, prev, equity, ref);
+            case SizingConservative:
+                return conservative(rec, prev, equity);
+            case SizingPercentRisk:
+                return percentRisk(rec, equity);
+            default:
+                return 0;
         }
     }
 
@@ -105,7 +111,7 @@ public:
         return trunc64(num / den);
     }
 
-private:
+  private:
     // True only when num / den, rounded, is certainly max or more, so that the capped size
     // is max whatever the division gives. The margin dwarfs the rounding of both sides; it
     // spares the trial loop a division while the size stays at its maximum.

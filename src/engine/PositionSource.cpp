@@ -2,15 +2,14 @@
 
 #include <QFileInfo>
 
-#include "common/NumberConversion.h"
 #include "PlatformLink.h"
-#include "settings/SettingsForm.h"
+#include "common/NumberConversion.h"
 #include "platformfiles/ClosedPositionExtractor.h"
 #include "platformfiles/PositionsTextFile.h"
+#include "settings/SettingsForm.h"
 
 namespace {
-bool refuse(TSettingsForm& form, const QString& text, const QString& focus,
-            QString* shownMessage) {
+bool refuse(TSettingsForm& form, const QString& text, const QString& focus, QString* shownMessage) {
     form.showMessage(text, MessageKind::Error, MsgButton::Abort, MsgButton::Abort);
     if (!focus.isEmpty()) form.focusAndSelect(focus);
     if (shownMessage) *shownMessage = text;
@@ -57,16 +56,16 @@ bool TPositionSource::loadSourcePositions(TSettingsForm& form, MyDoubleList& pos
                         });
     }
     if (form.isChecked(QStringLiteral("RB_Position_SysPerformanceFile"))) {
-        static constexpr FileSource performance{
-            "Edit_SysPerformance", "System Performance File field is empty",
-            "System Performance File specified does not exist",
-            "Error reading system performance file"};
+        static constexpr FileSource performance{"Edit_SysPerformance",
+                                                "System Performance File field is empty",
+                                                "System Performance File specified does not exist",
+                                                "Error reading system performance file"};
         double days = 0;
-        const bool ok = loadFile(form, performance, positions, shownMessage,
-                                 [&days](const QString& name, MyDoubleList& list) {
-                                     return TClosedPositionExtractor::extractClosedPositions(
-                                         name, list, days);
-                                 });
+        const bool ok =
+            loadFile(form, performance, positions, shownMessage,
+                     [&days](const QString& name, MyDoubleList& list) {
+                         return TClosedPositionExtractor::extractClosedPositions(name, list, days);
+                     });
         if (ok) sourceDays = days;
         return ok;
     }
@@ -108,17 +107,19 @@ bool TPositionSource::buildStaticModelPositions(TSettingsForm& form, MyDoubleLis
         return refuse(form, QStringLiteral("Losing Percentage must be integer from 0 to 100"), {},
                       shownMessage);
     double win = 0;
-    if (!TNumberConversion::strToReal(form.controlText(QStringLiteral("Edit_WinningAmount")), win) ||
+    if (!TNumberConversion::strToReal(form.controlText(QStringLiteral("Edit_WinningAmount")),
+                                      win) ||
         !(win > 0))
         return refuse(form, QStringLiteral("Winning Amount must be real number"), {}, shownMessage);
     double loss = 0;
-    if (!TNumberConversion::strToReal(form.controlText(QStringLiteral("Edit_LosingAmount")), loss) ||
+    if (!TNumberConversion::strToReal(form.controlText(QStringLiteral("Edit_LosingAmount")),
+                                      loss) ||
         !(loss > 0))
         return refuse(form, QStringLiteral("Losing Amount must be real number"), {}, shownMessage);
     if (winners + losers > 100 || winners + losers == 0)
-        return refuse(form,
-                      QStringLiteral("Sum of Winning and Losing Percentage cannot be greater than 100"),
-                      {}, shownMessage);
+        return refuse(
+            form, QStringLiteral("Sum of Winning and Losing Percentage cannot be greater than 100"),
+            {}, shownMessage);
 
     positions.reserve(100);
     positions.insert(positions.end(), static_cast<std::size_t>(winners), win);

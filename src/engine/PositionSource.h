@@ -12,7 +12,7 @@ class TSettingsForm;
 class TPlatformLink;
 
 class TPositionSource {
-public:
+  public:
     // Empties positions and sets sourceDays to 0 first. True when the list was filled (an
     // unchecked data source gives an empty list); false after a message. platform nullptr
     // counts as the platform not running.

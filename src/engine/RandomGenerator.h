@@ -4,7 +4,7 @@
 #include <QtGlobal>
 
 class TRandomGenerator {
-public:
+  public:
     explicit TRandomGenerator(quint32 state = 0) : m_state(state) {}
 
     void seed(quint32 state) { m_state = state; }
@@ -27,6 +27,6 @@ public:
     static quint32 runSeed(bool useFixedSeed, qint32 seedValue);
     static quint32 millisecondsSinceMidnightUtc();
 
-private:
+  private:
     quint32 m_state;
 };

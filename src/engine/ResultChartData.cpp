@@ -6,8 +6,7 @@
 
 #include "common/NumberConversion.h"
 
-std::vector<QPointF> TResultChartData::percentilePoints(const MyDoubleList& sorted,
-                                                        double offset) {
+std::vector<QPointF> TResultChartData::percentilePoints(const MyDoubleList& sorted, double offset) {
     std::vector<QPointF> points;
     points.reserve(sorted.size());
     const double n = static_cast<double>(sorted.size());
@@ -36,8 +35,7 @@ THistogramData TResultChartData::positionHistogram(const MyDoubleList& sorted,
         std::vector<double> counts(bins, 0.0);
         for (const double v : sorted) {
             const double at = std::floor((v - min) / width);
-            const std::size_t bin =
-                at <= 0 ? 0 : std::min(bins - 1, static_cast<std::size_t>(at));
+            const std::size_t bin = at <= 0 ? 0 : std::min(bins - 1, static_cast<std::size_t>(at));
             counts[bin] += 1;
         }
         result.points.reserve(bins);
@@ -45,13 +43,12 @@ THistogramData TResultChartData::positionHistogram(const MyDoubleList& sorted,
             result.points.emplace_back(min + (static_cast<double>(b) + 0.5) * width, counts[b]);
     }
 
-    result.caption = QStringLiteral("Return Per Unit Position ($)  ") +
-                     QStringLiteral("[# of Entries = ") + QString::number(n) +
-                     QStringLiteral(", Min = ") + formatTwoDecimals(min, decimalSeparator) +
-                     QStringLiteral(", Max = ") + formatTwoDecimals(max, decimalSeparator) +
-                     QStringLiteral(", Avg = ") +
-                     formatTwoDecimals(sum / static_cast<double>(n), decimalSeparator) +
-                     QStringLiteral("]");
+    result.caption =
+        QStringLiteral("Return Per Unit Position ($)  ") + QStringLiteral("[# of Entries = ") +
+        QString::number(n) + QStringLiteral(", Min = ") + formatTwoDecimals(min, decimalSeparator) +
+        QStringLiteral(", Max = ") + formatTwoDecimals(max, decimalSeparator) +
+        QStringLiteral(", Avg = ") +
+        formatTwoDecimals(sum / static_cast<double>(n), decimalSeparator) + QStringLiteral("]");
     return result;
 }
 

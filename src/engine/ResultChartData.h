@@ -16,7 +16,7 @@ struct TAxisRange {
 };
 
 class TResultChartData {
-public:
+  public:
     // Point i of n: x = i / n * 100 (percent), y = value i + offset. Empty for an empty column.
     static std::vector<QPointF> percentilePoints(const MyDoubleList& sorted, double offset);
 

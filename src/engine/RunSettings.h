@@ -3,8 +3,8 @@
 // dollars; Positions holds per-unit returns, sorted ascending and pre-processed.
 #include <QtGlobal>
 
-#include "common/MyDoubleList.h"
 #include "PosSizingRec.h"
+#include "common/MyDoubleList.h"
 
 struct RunSettings {
     qint32 PositionsPerTrial = 0;

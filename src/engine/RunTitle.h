@@ -7,7 +7,7 @@
 #include <QString>
 
 class TRunTitle {
-public:
+  public:
     static QString make(const QDateTime& localTime, QChar dateSeparator, QChar timeSeparator);
     // Now, with the user's regional separators.
     static QString now();

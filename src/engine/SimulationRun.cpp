@@ -7,11 +7,11 @@
 
 #include "RandomGenerator.h"
 #include "ResultChartData.h"
-#include "settings/RunSettingsReader.h"
 #include "RunTitle.h"
-#include "settings/SettingsForm.h"
 #include "TrialRunner.h"
 #include "ValueSorter.h"
+#include "settings/RunSettingsReader.h"
+#include "settings/SettingsForm.h"
 
 namespace {
 constexpr double kMaxResultBytes = 32.0 * 1024 * 1024 * 1024;
@@ -23,7 +23,8 @@ double resultMemoryBudget() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) return 4.0 * 1024 * 1024 * 1024;
-    return std::min(kMaxResultBytes, static_cast<double>(pages) * static_cast<double>(pageSize) / 2);
+    return std::min(kMaxResultBytes,
+                    static_cast<double>(pages) * static_cast<double>(pageSize) / 2);
 }
 
 TRunOutcome silent(const char* reason) {
@@ -52,14 +53,16 @@ TRunOutcome TSimulationRun::run(TSettingsForm& form, TPlatformLink* platform) {
     RunSettings s;
     QString message;
     switch (TRunSettingsReader::readRunSettings(form, s, platform, &message)) {
-    case TRunSettingsReader::Result::Ok: break;
-    case TRunSettingsReader::Result::Refused: {
-        TRunOutcome out;
-        out.status = TRunOutcome::Status::Refused;
-        out.message = message;
-        return out;
-    }
-    case TRunSettingsReader::Result::Unusable: return silent("A pre-processing value is unusable");
+        case TRunSettingsReader::Result::Ok:
+            break;
+        case TRunSettingsReader::Result::Refused: {
+            TRunOutcome out;
+            out.status = TRunOutcome::Status::Refused;
+            out.message = message;
+            return out;
+        }
+        case TRunSettingsReader::Result::Unusable:
+            return silent("A pre-processing value is unusable");
     }
     if (s.Trials < 1 || s.PositionsPerTrial < 1) return silent("Nothing to run");
     if (s.StartingCapital < s.MinimumCapital)
@@ -72,7 +75,8 @@ TRunOutcome TSimulationRun::run(TSettingsForm& form, TPlatformLink* platform) {
     if (columnBytes > budget) return refuseForMemory(form, QLatin1String(kNoMemoryForResults));
     const double curveBytes =
         s.PlotEquityCurves
-            ? (trials * (static_cast<double>(s.PositionsPerTrial) + 1) + trials + 1) * sizeof(double)
+            ? (trials * (static_cast<double>(s.PositionsPerTrial) + 1) + trials + 1) *
+                  sizeof(double)
             : 0;
     if (columnBytes + curveBytes > budget)
         return refuseForMemory(form, QLatin1String(kNoMemoryForCurves));
@@ -105,10 +109,9 @@ TRunOutcome TSimulationRun::run(TSettingsForm& form, TPlatformLink* platform) {
     TRandomGenerator rng(TRandomGenerator::runSeed(s.UseFixedSeed, s.SeedValue));
     std::vector<double>* curve = s.PlotEquityCurves ? &out.curvePoints : nullptr;
     for (qint32 i = 0; i < s.Trials; ++i) {
-        const TrialResult r = TTrialRunner::runTrial(s.PositionsPerTrial, s.Sizing,
-                                                     s.StartingCapital, s.MinimumCapital,
-                                                     s.Positions.data(), s.Positions.size(), rng,
-                                                     curve);
+        const TrialResult r = TTrialRunner::runTrial(
+            s.PositionsPerTrial, s.Sizing, s.StartingCapital, s.MinimumCapital, s.Positions.data(),
+            s.Positions.size(), rng, curve);
         out.terminalEquity[i] = r.terminalEquity;
         out.maxDrawdown[i] = r.maxDrawdown;
         out.maxDrawdownPct[i] = r.maxDrawdownPct;

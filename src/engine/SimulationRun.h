@@ -8,7 +8,7 @@ class TSettingsForm;
 class TPlatformLink;
 
 class TSimulationRun {
-public:
+  public:
     // platform may be nullptr: the running platform then counts as not running.
     static TRunOutcome run(TSettingsForm& form, TPlatformLink* platform = nullptr);
 };

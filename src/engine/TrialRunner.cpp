@@ -117,23 +117,23 @@ TrialResult TTrialRunner::runTrial(int positionsPerTrial, const PosSizingRec& si
     if (count == 0) positionsPerTrial = 0;
     const quint32 n = static_cast<quint32>(count);
     switch (sizing.Model) {
-    case SizingFixed:
-        return trialFor<SizingFixed>(positionsPerTrial, sizing, startingCapital, minimumCapital,
-                                     positions, n, rng, curve);
-    case SizingFixedAmount:
-        return trialFor<SizingFixedAmount>(positionsPerTrial, sizing, startingCapital,
-                                           minimumCapital, positions, n, rng, curve);
-    case SizingFixedAmountTrail:
-        return trialFor<SizingFixedAmountTrail>(positionsPerTrial, sizing, startingCapital,
+        case SizingFixed:
+            return trialFor<SizingFixed>(positionsPerTrial, sizing, startingCapital, minimumCapital,
+                                         positions, n, rng, curve);
+        case SizingFixedAmount:
+            return trialFor<SizingFixedAmount>(positionsPerTrial, sizing, startingCapital,
+                                               minimumCapital, positions, n, rng, curve);
+        case SizingFixedAmountTrail:
+            return trialFor<SizingFixedAmountTrail>(positionsPerTrial, sizing, startingCapital,
+                                                    minimumCapital, positions, n, rng, curve);
+        case SizingConservative:
+            return trialFor<SizingConservative>(positionsPerTrial, sizing, startingCapital,
                                                 minimumCapital, positions, n, rng, curve);
-    case SizingConservative:
-        return trialFor<SizingConservative>(positionsPerTrial, sizing, startingCapital,
-                                            minimumCapital, positions, n, rng, curve);
-    case SizingPercentRisk:
-        return trialFor<SizingPercentRisk>(positionsPerTrial, sizing, startingCapital,
-                                           minimumCapital, positions, n, rng, curve);
-    default:
-        return trialFor<-1>(positionsPerTrial, sizing, startingCapital, minimumCapital, positions,
-                            n, rng, curve);
+        case SizingPercentRisk:
+            return trialFor<SizingPercentRisk>(positionsPerTrial, sizing, startingCapital,
+                                               minimumCapital, positions, n, rng, curve);
+        default:
+            return trialFor<-1>(positionsPerTrial, sizing, startingCapital, minimumCapital,
+                                positions, n, rng, curve);
     }
 }

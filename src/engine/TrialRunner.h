@@ -12,7 +12,7 @@
 #include "TrialResult.h"
 
 class TTrialRunner {
-public:
+  public:
     static TrialResult runTrial(int positionsPerTrial, const PosSizingRec& sizing,
                                 double startingCapital, double minimumCapital,
                                 const double* positions, std::size_t count, TRandomGenerator& rng,

@@ -4,7 +4,7 @@
 #include "common/MyDoubleList.h"
 
 class TValueSorter {
-public:
+  public:
     // Sorts list[low .. high] (both inclusive). Nothing happens when low >= high or the range
     // does not lie inside the list.
     static void sortValues(MyDoubleList& list, int low, int high);

@@ -13,7 +13,7 @@
 #include "LargeBlock.h"
 
 class TByteArena {
-public:
+  public:
     static constexpr std::size_t kFirstChunk = 16 * 1024;
     static constexpr std::size_t kLargestChunk = TLargeBlock::kHugePage;
 
@@ -23,20 +23,18 @@ public:
         if (n > kFirstChunk / 4) {
             large_.emplace_back(n);
             bytesReserved_ += large_.back().size();
-            if (n != 0)
-                std::memcpy(large_.back().data(), bytes.data(), n);
+            if (n != 0) std::memcpy(large_.back().data(), bytes.data(), n);
             return large_.back().data();
         }
         if (chunks_.empty() || chunks_.back().size() - used_ < n) {
-            const std::size_t size = chunks_.empty() ? kFirstChunk
-                                                     : std::min(chunks_.back().size() * 2, kLargestChunk);
+            const std::size_t size =
+                chunks_.empty() ? kFirstChunk : std::min(chunks_.back().size() * 2, kLargestChunk);
             chunks_.emplace_back(size);
             bytesReserved_ += chunks_.back().size();
             used_ = 0;
         }
         char* at = chunks_.back().data() + used_;
-        if (n != 0)
-            std::memcpy(at, bytes.data(), n);
+        if (n != 0) std::memcpy(at, bytes.data(), n);
         used_ += n;
         return at;
     }
@@ -47,16 +45,15 @@ public:
         const auto length = static_cast<std::uint16_t>(bytes.size());
         const std::size_t n = sizeof length + length;
         if (chunks_.empty() || chunks_.back().size() - used_ < n) {
-            const std::size_t size = chunks_.empty() ? kFirstChunk
-                                                     : std::min(chunks_.back().size() * 2, kLargestChunk);
+            const std::size_t size =
+                chunks_.empty() ? kFirstChunk : std::min(chunks_.back().size() * 2, kLargestChunk);
             chunks_.emplace_back(std::max(size, n));
             bytesReserved_ += chunks_.back().size();
             used_ = 0;
         }
         char* at = chunks_.back().data() + used_;
         std::memcpy(at, &length, sizeof length);
-        if (length != 0)
-            std::memcpy(at + sizeof length, bytes.data(), length);
+        if (length != 0) std::memcpy(at + sizeof length, bytes.data(), length);
         used_ += n;
         return at;
     }
@@ -72,7 +69,7 @@ public:
         return bytesReserved_ + (chunks_.capacity() + large_.capacity()) * sizeof(TLargeBlock);
     }
 
-private:
+  private:
     std::vector<TLargeBlock> chunks_;
     std::vector<TLargeBlock> large_;
     std::size_t used_ = 0;

@@ -5,8 +5,8 @@
 #include "asFastFileLoader.h"
 #include "asTradingSystemData.h"
 
-bool TClosedPositionExtractor::extractClosedPositions(const QString& fileName, MyDoubleList& positions,
-                                                      double& sourceDays) {
+bool TClosedPositionExtractor::extractClosedPositions(const QString& fileName,
+                                                      MyDoubleList& positions, double& sourceDays) {
     positions.clear();
     try {
         const TasFastFileLoader loader(fileName);

@@ -6,7 +6,7 @@
 #include "common/MyDoubleList.h"
 
 class TClosedPositionExtractor {
-public:
+  public:
     // The net profit (profit minus commission, in money) of every closed position: slots in
     // order, within a slot the last position of the file first. sourceDays gets the days from
     // the earliest entry to the latest exit (0 without closed positions). On failure (the file

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -20,16 +20,14 @@ constexpr qint64 kOutputPiece = 256 * 1024;
 bool inflateStream(QFile& in, QFile& out, qint64 limit) {
     z_stream zs;
     std::memset(&zs, 0, sizeof zs);
-    if (inflateInit(&zs) != Z_OK)
-        return false;
+    if (inflateInit(&zs) != Z_OK) return false;
     const std::unique_ptr<unsigned char[]> input(new unsigned char[kInputPiece]);
     const std::unique_ptr<unsigned char[]> output(new unsigned char[kOutputPiece]);
     qint64 written = 0;
     int status = Z_OK;
     while (status != Z_STREAM_END) {
         const qint64 got = in.read(reinterpret_cast<char*>(input.get()), kInputPiece);
-        if (got <= 0)
-            break;  // truncated
+        if (got <= 0) break;  // truncated
         zs.next_in = input.get();
         zs.avail_in = static_cast<uInt>(got);
         do {
@@ -60,22 +58,19 @@ bool inflateStream(QFile& in, QFile& out, qint64 limit) {
 }  // namespace
 
 bool TCompressedStringListFile::checkCompressedHeader(const Header& header) {
-    if (std::memcmp(header.data(), kMagic, kMagicSize) != 0)
-        return false;
+    if (std::memcmp(header.data(), kMagic, kMagicSize) != 0) return false;
     const auto* b = reinterpret_cast<const unsigned char*>(header.data()) + kMagicSize;
-    const auto version = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) |
-                                                   static_cast<std::uint32_t>(b[1]) << 8 |
-                                                   static_cast<std::uint32_t>(b[2]) << 16 |
-                                                   static_cast<std::uint32_t>(b[3]) << 24);
+    const auto version = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+        static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
     return version <= kMaxVersion;
 }
 
-bool TCompressedStringListFile::isCompressedStringListFile(const QString& fileName, Header& header) {
+bool TCompressedStringListFile::isCompressedStringListFile(const QString& fileName,
+                                                           Header& header) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (file.read(header.data(), kHeaderSize) != kHeaderSize)
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (file.read(header.data(), kHeaderSize) != kHeaderSize) return false;
     return checkCompressedHeader(header);
 }
 
@@ -84,15 +79,15 @@ qint64 TCompressedStringListFile::inflationLimit(qint64 compressedSize) {
     return std::max(kGiB, compressedSize * 1000);
 }
 
-bool TCompressedStringListFile::decompressToTempFile(const QString& fileName, const QString& tempFileName,
-                                                      std::unique_ptr<QFile>& tempFile,
-                                                      qint64& inflatedSize, qint64 limit, bool* whole) {
+bool TCompressedStringListFile::decompressToTempFile(const QString& fileName,
+                                                     const QString& tempFileName,
+                                                     std::unique_ptr<QFile>& tempFile,
+                                                     qint64& inflatedSize, qint64 limit,
+                                                     bool* whole) {
     inflatedSize = 0;
-    if (whole)
-        *whole = false;
+    if (whole) *whole = false;
     Header header;
-    if (!isCompressedStringListFile(fileName, header))
-        return false;
+    if (!isCompressedStringListFile(fileName, header)) return false;
 
     QFile in(fileName);
     if (!in.open(QIODevice::ReadOnly))
@@ -109,10 +104,8 @@ bool TCompressedStringListFile::decompressToTempFile(const QString& fileName, co
         if (in.read(reserved, sizeof reserved) == sizeof reserved)
             complete = inflateStream(in, *tempFile, limit > 0 ? limit : inflationLimit(in.size()));
     }
-    if (!tempFile->flush())
-        complete = false;
-    if (whole)
-        *whole = complete;
+    if (!tempFile->flush()) complete = false;
+    if (whole) *whole = complete;
     inflatedSize = tempFile->size();
     tempFile->seek(0);
     return true;

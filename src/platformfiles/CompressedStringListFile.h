@@ -3,13 +3,12 @@
 // version (accepted up to 1012), 4 reserved bytes, then one zlib stream holding the keyed text.
 #include <QFile>
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <memory>
 
 class TCompressedStringListFile {
-public:
+  public:
     static constexpr int kHeaderSize = 13;
     static constexpr int kStreamOffset = 17;
     static constexpr std::int32_t kMaxVersion = 1012;

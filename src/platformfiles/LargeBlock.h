@@ -3,15 +3,15 @@
 // are aligned to 2 MB and offered to the kernel for huge pages, which spares a page fault
 // per 4 kB and most address-translation misses when the block is touched at random.
 // Throws std::bad_alloc when the memory cannot be had.
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <utility>
 
-#include <sys/mman.h>
-
 class TLargeBlock {
-public:
+  public:
     static constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
     TLargeBlock() = default;
@@ -28,8 +28,7 @@ public:
         } else {
             data_ = static_cast<char*>(std::malloc(bytes != 0 ? bytes : 1));
         }
-        if (data_ == nullptr)
-            throw std::bad_alloc();
+        if (data_ == nullptr) throw std::bad_alloc();
     }
     TLargeBlock(TLargeBlock&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
@@ -49,7 +48,7 @@ public:
     // The bytes owned, at least the size asked for.
     std::size_t size() const { return size_; }
 
-private:
+  private:
     char* data_ = nullptr;
     std::size_t size_ = 0;
 };

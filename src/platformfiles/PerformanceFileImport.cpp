@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <algorithm>
 
 #include "ClosedPositionExtractor.h"
@@ -17,7 +16,8 @@ qsizetype lastSeparator(const QString& path) {
 
 }  // namespace
 
-TPerformanceFileImport::Result TPerformanceFileImport::run(const QString& sourceFile, const QString& targetFile) {
+TPerformanceFileImport::Result TPerformanceFileImport::run(const QString& sourceFile,
+                                                           const QString& targetFile) {
     MyDoubleList positions;
     double days = 0;
     if (!TClosedPositionExtractor::extractClosedPositions(sourceFile, positions, days))
@@ -27,14 +27,13 @@ TPerformanceFileImport::Result TPerformanceFileImport::run(const QString& source
     return {};
 }
 
-QString TPerformanceFileImport::sourceDialogFolder(const QString& editText, const QString& dataFolder,
+QString TPerformanceFileImport::sourceDialogFolder(const QString& editText,
+                                                   const QString& dataFolder,
                                                    const QString& programFolder) {
     const qsizetype cut = lastSeparator(editText);
     const QString folder = cut >= 0 ? editText.left(cut + 1) : QString();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        return folder;
-    if (!dataFolder.isEmpty() && QFileInfo(dataFolder).isDir())
-        return dataFolder;
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    if (!dataFolder.isEmpty() && QFileInfo(dataFolder).isDir()) return dataFolder;
     return programFolder;
 }
 

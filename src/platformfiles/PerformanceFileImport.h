@@ -5,13 +5,14 @@
 #include <QString>
 
 class TPerformanceFileImport {
-public:
+  public:
     struct Result {
         bool ok = true;
         QString message;  // the import command's message when not ok
     };
 
-    static constexpr const char* ReadError = "Errors encountered while reading system performance file";
+    static constexpr const char* ReadError =
+        "Errors encountered while reading system performance file";
     static constexpr const char* WriteError = "Errors encountered while writing position data";
 
     // Reads the closed positions of source and writes them to target (replacing it). A

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -23,25 +22,22 @@ bool isBlank(unsigned char c) { return c <= 32; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Splits "[-]d.ddd...e[+-]x" into its digits (up to maxDigits) and exponent.
-int splitScientific(const char* text, const char* end, char* digits, int maxDigits, int& exponent10)
-{
+int splitScientific(const char* text, const char* end, char* digits, int maxDigits,
+                    int& exponent10) {
     int n = 0;
     const char* p = text;
     while (p < end && *p != 'e') {
-        if (isDigit(*p) && n < maxDigits)
-            digits[n++] = *p;
+        if (isDigit(*p) && n < maxDigits) digits[n++] = *p;
         ++p;
     }
     exponent10 = 0;
-    if (p < end)
-        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent10);
+    if (p < end) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent10);
     return n;
 }
 
 // The finite, non-zero value rounded to 15 significant digits, a half away from zero:
 // value = d1.d2...d15 * 10^exponent10 (trailing zeros kept).
-void roundTo15Digits(double value, char (&digits)[15], int& exponent10)
-{
+void roundTo15Digits(double value, char (&digits)[15], int& exponent10) {
     char text[MaxFormattedLength];
     std::fill(digits, digits + 15, '0');
 
@@ -64,14 +60,14 @@ void roundTo15Digits(double value, char (&digits)[15], int& exponent10)
     if (seventeen[15] == '5' && seventeen[16] == '0') {
         // A double has at most 767 significant digits.
         char exact[800];
-        const auto full = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::scientific, 780);
+        const auto full =
+            std::to_chars(exact, exact + sizeof exact, value, std::chars_format::scientific, 780);
         char all[781];
         const int count = splitScientific(exact, full.ptr, all, 781, exponent10);
         if (all[15] == '5' && std::all_of(all + 16, all + count, [](char c) { return c == '0'; })) {
             std::copy(all, all + 15, digits);
             int i = 14;
-            while (i >= 0 && digits[i] == '9')
-                digits[i--] = '0';
+            while (i >= 0 && digits[i] == '9') digits[i--] = '0';
             if (i >= 0) {
                 ++digits[i];
             } else {
@@ -86,8 +82,7 @@ void roundTo15Digits(double value, char (&digits)[15], int& exponent10)
 }
 
 // Writes the value in the writer's notation with "." as separator; returns the length.
-int formatAscii(double value, char* out)
-{
+int formatAscii(double value, char* out) {
     if (std::isnan(value)) {
         std::memcpy(out, "NAN", 3);
         return 3;
@@ -110,13 +105,11 @@ int formatAscii(double value, char* out)
     int exponent10 = 0;  // value = d1.d2... * 10^exponent10
     roundTo15Digits(value, digits, exponent10);
     int n = 15;
-    while (n > 1 && digits[n - 1] == '0')
-        --n;
+    while (n > 1 && digits[n - 1] == '0') --n;
     const int e = exponent10 + 1;  // value = 0.d1d2... * 10^e
 
     char* o = out;
-    if (negative)
-        *o++ = '-';
+    if (negative) *o++ = '-';
     if (e > 15 || e < -3) {
         *o++ = digits[0];
         if (n > 1) {
@@ -129,13 +122,11 @@ int formatAscii(double value, char* out)
     } else if (e <= 0) {
         *o++ = '0';
         *o++ = '.';
-        for (int i = 0; i < -e; ++i)
-            *o++ = '0';
+        for (int i = 0; i < -e; ++i) *o++ = '0';
         std::memcpy(o, digits, n);
         o += n;
     } else {
-        for (int i = 0; i < e; ++i)
-            *o++ = i < n ? digits[i] : '0';
+        for (int i = 0; i < e; ++i) *o++ = i < n ? digits[i] : '0';
         if (n > e) {
             *o++ = '.';
             std::memcpy(o, digits + e, n - e);
@@ -147,8 +138,8 @@ int formatAscii(double value, char* out)
 
 // Converts one trimmed field in the reader's notation. sep is the decimal separator as bytes;
 // scratch is reused between calls to avoid allocation.
-bool parseAscii(const char* b, const char* e, std::string_view sep, double& value, std::string& scratch)
-{
+bool parseAscii(const char* b, const char* e, std::string_view sep, double& value,
+                std::string& scratch) {
     const char* p = b;
     bool negative = false;
     bool hadPlus = false;
@@ -158,8 +149,7 @@ bool parseAscii(const char* b, const char* e, std::string_view sep, double& valu
         ++p;
     }
     const char* intBegin = p;
-    while (p < e && isDigit(*p))
-        ++p;
+    while (p < e && isDigit(*p)) ++p;
     const char* intEnd = p;
     const char* fracBegin = p;
     const char* fracEnd = p;
@@ -171,12 +161,10 @@ bool parseAscii(const char* b, const char* e, std::string_view sep, double& valu
         hasSeparator = true;
         p += sep.size();
         fracBegin = p;
-        while (p < e && isDigit(*p))
-            ++p;
+        while (p < e && isDigit(*p)) ++p;
         fracEnd = p;
     }
-    if (intBegin == intEnd && !hasSeparator)
-        return false;  // nothing between sign and exponent
+    if (intBegin == intEnd && !hasSeparator) return false;  // nothing between sign and exponent
     const char* expBegin = p;
     const char* expEnd = p;
     bool expNegative = false;
@@ -189,12 +177,10 @@ bool parseAscii(const char* b, const char* e, std::string_view sep, double& valu
             ++p;
         }
         expBegin = p;
-        while (p < e && isDigit(*p))
-            ++p;
+        while (p < e && isDigit(*p)) ++p;
         expEnd = p;
     }
-    if (p != e)
-        return false;
+    if (p != e) return false;
 
     const bool hasMantissaDigits = intBegin != intEnd || fracBegin != fracEnd;
     if (!hasMantissaDigits) {
@@ -209,8 +195,7 @@ bool parseAscii(const char* b, const char* e, std::string_view sep, double& valu
     const bool direct = !hadPlus && sep == "." && !(hasExpMarker && expBegin == expEnd);
     if (!direct) {
         scratch.clear();
-        if (negative)
-            scratch.push_back('-');
+        if (negative) scratch.push_back('-');
         if (intBegin != intEnd)
             scratch.append(intBegin, intEnd);
         else
@@ -221,8 +206,7 @@ bool parseAscii(const char* b, const char* e, std::string_view sep, double& valu
         }
         if (expBegin != expEnd) {
             scratch.push_back('e');
-            if (expNegative)
-                scratch.push_back('-');
+            if (expNegative) scratch.push_back('-');
             scratch.append(expBegin, expEnd);
         }
         convBegin = scratch.data();
@@ -235,42 +219,34 @@ bool parseAscii(const char* b, const char* e, std::string_view sep, double& valu
         value = result;
         return true;
     }
-    if (res.ec != std::errc::result_out_of_range)
-        return false;
+    if (res.ec != std::errc::result_out_of_range) return false;
 
     // Out of range: too large is unreadable, too small reads as zero. Decide by the decimal
     // position of the first significant digit.
     std::int64_t magnitude = 0;
     const char* q = intBegin;
-    while (q < intEnd && *q == '0')
-        ++q;
+    while (q < intEnd && *q == '0') ++q;
     if (q < intEnd) {
         magnitude = intEnd - q;
     } else {
         q = fracBegin;
-        while (q < fracEnd && *q == '0')
-            ++q;
+        while (q < fracEnd && *q == '0') ++q;
         magnitude = -(q - fracBegin);
     }
     std::int64_t exponent = 0;
     for (const char* d = expBegin; d < expEnd; ++d) {
         exponent = exponent * 10 + (*d - '0');
-        if (exponent > 1'000'000'000)
-            break;
+        if (exponent > 1'000'000'000) break;
     }
     magnitude += expNegative ? -exponent : exponent;
-    if (magnitude > 0)
-        return false;
+    if (magnitude > 0) return false;
     value = negative ? -0.0 : 0.0;
     return true;
 }
 
-void trim(const char*& b, const char*& e)
-{
-    while (b < e && isBlank(static_cast<unsigned char>(*b)))
-        ++b;
-    while (e > b && isBlank(static_cast<unsigned char>(e[-1])))
-        --e;
+void trim(const char*& b, const char*& e) {
+    while (b < e && isBlank(static_cast<unsigned char>(*b))) ++b;
+    while (e > b && isBlank(static_cast<unsigned char>(e[-1]))) --e;
 }
 
 // The file is read in pieces through one buffer small enough to stay in the processor's
@@ -280,50 +256,40 @@ constexpr std::size_t ChunkSize = std::size_t(1) << 18;
 // Calls onLine(begin, end) for every non-empty line, without its end. CR, LF and CR LF end a
 // line; NUL ends the text. False when reading fails.
 template <typename OnLine>
-bool forEachLine(QFile& file, std::vector<char>& buf, OnLine&& onLine)
-{
+bool forEachLine(QFile& file, std::vector<char>& buf, OnLine&& onLine) {
     std::size_t keep = 0;
     bool skipLf = false;  // the last piece ended with CR: a LF starting the next one belongs to it
     for (;;) {
-        if (keep == buf.size())
-            buf.resize(buf.size() * 2);
+        if (keep == buf.size()) buf.resize(buf.size() * 2);
         const qint64 got = file.read(buf.data() + keep, qint64(buf.size() - keep));
-        if (got < 0)
-            return false;
+        if (got < 0) return false;
         const bool eof = got == 0;
         const char* p = buf.data();
         const char* const end = p + keep + std::size_t(got);
-        if (skipLf && p < end && *p == '\n')
-            ++p;
+        if (skipLf && p < end && *p == '\n') ++p;
         skipLf = false;
         for (;;) {
             // CR, LF and NUL are the only codes up to 13 that end a line.
             const char* lineEnd = p;
             for (;;) {
-                while (lineEnd < end && static_cast<unsigned char>(*lineEnd) > 13)
-                    ++lineEnd;
+                while (lineEnd<end&& static_cast<unsigned char>(*lineEnd)> 13) ++lineEnd;
                 if (lineEnd == end || *lineEnd == '\n' || *lineEnd == '\r' || *lineEnd == '\0')
                     break;
                 ++lineEnd;
             }
             if (lineEnd == end && !eof) {
                 keep = std::size_t(end - p);
-                if (keep > 0 && p != buf.data())
-                    std::memmove(buf.data(), p, keep);
+                if (keep > 0 && p != buf.data()) std::memmove(buf.data(), p, keep);
                 break;
             }
-            if (p < lineEnd)
-                onLine(p, lineEnd);
-            if (lineEnd == end)
-                return true;
+            if (p < lineEnd) onLine(p, lineEnd);
+            if (lineEnd == end) return true;
             const char c = *lineEnd;
-            if (c == '\0')
-                return true;
+            if (c == '\0') return true;
             p = lineEnd + 1;
             if (c == '\r') {
                 if (p < end) {
-                    if (*p == '\n')
-                        ++p;
+                    if (*p == '\n') ++p;
                 } else {
                     skipLf = true;
                 }
@@ -333,17 +299,14 @@ bool forEachLine(QFile& file, std::vector<char>& buf, OnLine&& onLine)
 }
 
 // An upper bound of the number of lines: every line end plus a last unended line.
-bool countLines(QFile& file, std::vector<char>& buf, std::size_t& count)
-{
+bool countLines(QFile& file, std::vector<char>& buf, std::size_t& count) {
     count = 1;
     for (;;) {
         const qint64 got = file.read(buf.data(), qint64(buf.size()));
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
+        if (got < 0) return false;
+        if (got == 0) return true;
         std::size_t n = 0;
-        for (const char* q = buf.data(), *e = q + got; q < e; ++q)
+        for (const char *q = buf.data(), *e = q + got; q < e; ++q)
             n += std::size_t(*q == '\n') + std::size_t(*q == '\r');
         count += n;
     }
@@ -353,52 +316,44 @@ QByteArray separatorBytes(QChar separator) { return QString(separator).toLocal8B
 
 }  // namespace
 
-QChar TPositionsTextFile::systemDecimalSeparator()
-{
+QChar TPositionsTextFile::systemDecimalSeparator() {
     const QString point = QLocale::system().decimalPoint();
     return point.isEmpty() ? QChar('.') : point.front();
 }
 
-bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions)
-{
+bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions) {
     return load(fileName, positions, systemDecimalSeparator());
 }
 
-bool TPositionsTextFile::save(const QString& fileName, const MyDoubleList& positions)
-{
+bool TPositionsTextFile::save(const QString& fileName, const MyDoubleList& positions) {
     return save(fileName, positions, systemDecimalSeparator());
 }
 
-bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions, QChar decimalSeparator)
-{
+bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions,
+                              QChar decimalSeparator) {
     const QByteArray sepBytes = separatorBytes(decimalSeparator);
     const std::string_view sep(sepBytes.constData(), std::size_t(sepBytes.size()));
     try {
         QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            return false;
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
         std::vector<char> buf(ChunkSize);
         MyDoubleList result;
         // The list is sized once at the line count; a pipe cannot be read twice, so it grows.
         if (!file.isSequential()) {
             std::size_t lineBound = 0;
-            if (!countLines(file, buf, lineBound) || !file.seek(0))
-                return false;
+            if (!countLines(file, buf, lineBound) || !file.seek(0)) return false;
             result.reserve(lineBound);
         }
         std::string scratch;
         const bool ok = forEachLine(file, buf, [&](const char* b, const char* e) {
             trim(b, e);
             double value;
-            if (b < e && parseAscii(b, e, sep, value, scratch))
-                result.push_back(value);
+            if (b < e && parseAscii(b, e, sep, value, scratch)) result.push_back(value);
         });
-        if (!ok)
-            return false;
+        if (!ok) return false;
         // Give back the room of skipped lines, unless it is small enough to keep: shrinking
         // copies the whole list.
-        if (result.capacity() - result.size() > result.size() / 8 + 64)
-            result.shrink_to_fit();
+        if (result.capacity() - result.size() > result.size() / 8 + 64) result.shrink_to_fit();
         positions = std::move(result);
         return true;
     } catch (...) {
@@ -409,8 +364,8 @@ bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions, 
 namespace {
 
 // Appends the lines of values [begin, end) to text, each ended by CR LF.
-void appendLines(const double* begin, const double* end, const QByteArray& sepBytes, std::string& text)
-{
+void appendLines(const double* begin, const double* end, const QByteArray& sepBytes,
+                 std::string& text) {
     const bool plainPoint = sepBytes == ".";
     char buf[MaxFormattedLength];
     for (const double* v = begin; v < end; ++v) {
@@ -431,21 +386,20 @@ void appendLines(const double* begin, const double* end, const QByteArray& sepBy
 
 }  // namespace
 
-QByteArray TPositionsTextFile::toText(const MyDoubleList& positions, QChar decimalSeparator)
-{
+QByteArray TPositionsTextFile::toText(const MyDoubleList& positions, QChar decimalSeparator) {
     std::string text;
     text.reserve(positions.size() * 12);
-    appendLines(positions.data(), positions.data() + positions.size(), separatorBytes(decimalSeparator), text);
+    appendLines(positions.data(), positions.data() + positions.size(),
+                separatorBytes(decimalSeparator), text);
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-bool TPositionsTextFile::save(const QString& fileName, const MyDoubleList& positions, QChar decimalSeparator)
-{
+bool TPositionsTextFile::save(const QString& fileName, const MyDoubleList& positions,
+                              QChar decimalSeparator) {
     try {
         const QByteArray sepBytes = separatorBytes(decimalSeparator);
         QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
+        if (!file.open(QIODevice::WriteOnly)) return false;
         // Written in pieces through one small buffer; the whole text never sits in memory.
         constexpr std::size_t ValuesPerPiece = ChunkSize / 32;
         std::string piece;
@@ -453,7 +407,8 @@ bool TPositionsTextFile::save(const QString& fileName, const MyDoubleList& posit
         const double* v = positions.data();
         const double* const end = v + positions.size();
         while (v < end) {
-            const double* pieceEnd = v + std::min<std::size_t>(ValuesPerPiece, std::size_t(end - v));
+            const double* pieceEnd =
+                v + std::min<std::size_t>(ValuesPerPiece, std::size_t(end - v));
             piece.clear();
             appendLines(v, pieceEnd, sepBytes, piece);
             if (file.write(piece.data(), qint64(piece.size())) != qint64(piece.size())) {
@@ -468,25 +423,21 @@ bool TPositionsTextFile::save(const QString& fileName, const MyDoubleList& posit
     }
 }
 
-QString TPositionsTextFile::formatValue(double value, QChar decimalSeparator)
-{
+QString TPositionsTextFile::formatValue(double value, QChar decimalSeparator) {
     char buf[MaxFormattedLength];
     const int len = formatAscii(value, buf);
     QString text = QString::fromLatin1(buf, len);
-    if (decimalSeparator != QChar('.'))
-        text.replace(QChar('.'), decimalSeparator);
+    if (decimalSeparator != QChar('.')) text.replace(QChar('.'), decimalSeparator);
     return text;
 }
 
-bool TPositionsTextFile::parseValue(QStringView text, QChar decimalSeparator, double& value)
-{
+bool TPositionsTextFile::parseValue(QStringView text, QChar decimalSeparator, double& value) {
     const QByteArray bytes = text.toUtf8();
     const QByteArray sepBytes = QString(decimalSeparator).toUtf8();
     const char* b = bytes.constData();
     const char* e = b + bytes.size();
     trim(b, e);
-    if (b == e)
-        return false;
+    if (b == e) return false;
     std::string scratch;
     return parseAscii(b, e, std::string_view(sepBytes.constData(), std::size_t(sepBytes.size())),
                       value, scratch);

@@ -6,7 +6,7 @@
 #include "common/MyDoubleList.h"
 
 class TPositionsTextFile {
-public:
+  public:
     // Reads every readable line in file order; unreadable lines are skipped. False when the
     // file cannot be opened or read; positions is then left untouched.
     static bool load(const QString& fileName, MyDoubleList& positions);
@@ -16,7 +16,8 @@ public:
 
     // The same with a given decimal separator instead of the regional one.
     static bool load(const QString& fileName, MyDoubleList& positions, QChar decimalSeparator);
-    static bool save(const QString& fileName, const MyDoubleList& positions, QChar decimalSeparator);
+    static bool save(const QString& fileName, const MyDoubleList& positions,
+                     QChar decimalSeparator);
 
     // The whole file text as save writes it (CR LF ended lines, 8-bit local encoding).
     static QByteArray toText(const MyDoubleList& positions, QChar decimalSeparator);

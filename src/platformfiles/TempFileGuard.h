@@ -3,18 +3,16 @@
 // it goes out of scope, whether the load succeeded or threw. Deletion errors are ignored.
 #include <QFile>
 #include <QString>
-
 #include <memory>
 
 class TTempFileGuard {
-public:
+  public:
     TTempFileGuard() = default;
     TTempFileGuard(const TTempFileGuard&) = delete;
     TTempFileGuard& operator=(const TTempFileGuard&) = delete;
     ~TTempFileGuard() {
         file.reset();
-        if (!path.isEmpty())
-            QFile::remove(path);
+        if (!path.isEmpty()) QFile::remove(path);
     }
 
     QString path;                 // empty: nothing to delete

@@ -3,7 +3,7 @@
 #include <QString>
 
 class TTempFileUtilities {
-public:
+  public:
     // The system's temporary folder, ending in "/"; empty when it does not exist.
     static QString getTempFolder();
 

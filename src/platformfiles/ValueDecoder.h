@@ -6,7 +6,7 @@
 #include <string_view>
 
 class TValueDecoder {
-public:
+  public:
     // "@" followed by the fixed notation (always "."), or the locale notation with the given
     // decimal separator (blanks around allowed). Throws std::overflow_error for a value beyond
     // the double range in the "@" notation; gives the default for one in the locale notation.

@@ -3,7 +3,7 @@
 #include "asRecordReader.h"
 
 class TasCashTransaction {
-public:
+  public:
     double dateTime = 0;
     double amount = 0;
 

@@ -5,7 +5,7 @@
 #include "asCashTransaction.h"
 
 class TasCashTransactionList {
-public:
+  public:
     std::vector<TasCashTransaction> items;
 
     void clear() { items.clear(); }
@@ -15,8 +15,7 @@ public:
         for (int i = 0; i < n; ++i) {
             TasCashTransaction transaction;
             transaction.readFromLoader(r.item("CashTransactionList_Item_", i));
-            if (transaction.dateTime != 0)
-                items.push_back(transaction);
+            if (transaction.dateTime != 0) items.push_back(transaction);
         }
     }
 };

@@ -7,7 +7,7 @@
 #include "asClosedPositionList.h"
 
 class TasClosedPositionTable {
-public:
+  public:
     int slotCount() const { return static_cast<int>(slots_.size()); }
     // The slot's list, created empty when the slot has none; nullptr outside 0 .. slots - 1.
     TasClosedPositionList* getList(int slot);
@@ -19,6 +19,6 @@ public:
     // each slot under "ClosedPositionsTableItem_" i "_".
     void readFromLoader(const TasRecordReader& r);
 
-private:
+  private:
     std::vector<std::unique_ptr<TasClosedPositionList>> slots_;
 };

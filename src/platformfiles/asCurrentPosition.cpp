@@ -10,21 +10,23 @@ namespace {
 
 // Every field in reading order, so that a record is looked up in one go.
 constexpr std::array<std::string_view, 50> kFields{
-    "Position_CurrentSize", "Position_CurrentCost", "Position_CurrentPL", "Position_CurrentWorstPL",
-    "Position_IsLong", "Position_EntryPrice", "Position_EntrySize", "Position_EntryBar",
-    "Position_EntryDateTime", "Position_EntryTransId", "Position_AccumEntrySize",
-    "Position_AvgEntryPrice", "Position_LastExitPrice", "Position_LastExitSize",
-    "Position_LastExitBar", "Position_LastExitDateTime", "Position_LastExitTransId",
-    "Position_AccumExitSize", "Position_AvgExitPrice", "Position_PartialExit",
-    "Position_PriceLevelRecorded", "Position_BestPriceLevel", "Position_WorstPriceLevel",
-    "Position_BestPriceBar", "Position_WorstPriceBar", "Position_MaxSize", "Position_NumEntries",
-    "Position_NumExits", "Position_PosProfit", "Position_PosComm", "Position_PosBestProfit",
-    "Position_PosWorstProfit", "Position_TimeFrame", "Position_TimePeriod", "Position_Symbol",
-    "Position_Trades", "Position_Positions", "Position_CurrentBarNum", "Position_PriceInited",
-    "Position_InitPrice", "Position_FinalPrice", "Position_AccumProfit", "Position_CommissionPaid",
-    "Position_LongPositions", "Position_LongProfit", "Position_LongWinners",
-    "Position_ShortPositions", "Position_ShortProfit", "Position_ShortWinners",
-    "Position_CloseTime",
+    "Position_CurrentSize",      "Position_CurrentCost",     "Position_CurrentPL",
+    "Position_CurrentWorstPL",   "Position_IsLong",          "Position_EntryPrice",
+    "Position_EntrySize",        "Position_EntryBar",        "Position_EntryDateTime",
+    "Position_EntryTransId",     "Position_AccumEntrySize",  "Position_AvgEntryPrice",
+    "Position_LastExitPrice",    "Position_LastExitSize",    "Position_LastExitBar",
+    "Position_LastExitDateTime", "Position_LastExitTransId", "Position_AccumExitSize",
+    "Position_AvgExitPrice",     "Position_PartialExit",     "Position_PriceLevelRecorded",
+    "Position_BestPriceLevel",   "Position_WorstPriceLevel", "Position_BestPriceBar",
+    "Position_WorstPriceBar",    "Position_MaxSize",         "Position_NumEntries",
+    "Position_NumExits",         "Position_PosProfit",       "Position_PosComm",
+    "Position_PosBestProfit",    "Position_PosWorstProfit",  "Position_TimeFrame",
+    "Position_TimePeriod",       "Position_Symbol",          "Position_Trades",
+    "Position_Positions",        "Position_CurrentBarNum",   "Position_PriceInited",
+    "Position_InitPrice",        "Position_FinalPrice",      "Position_AccumProfit",
+    "Position_CommissionPaid",   "Position_LongPositions",   "Position_LongProfit",
+    "Position_LongWinners",      "Position_ShortPositions",  "Position_ShortProfit",
+    "Position_ShortWinners",     "Position_CloseTime",
 };
 
 }  // namespace
@@ -67,7 +69,8 @@ void TasCurrentPosition::readFromLoader(const TasRecordReader& r) {
         const std::string_view frame = r.text("Position_TimeFrame");
         const auto& names = TasNameTables::timeFrame;
         const auto at = std::find(names.begin(), names.end(), frame);
-        timeFrame = at == names.end() ? TasNameTables::kTimeFrameDaily : static_cast<int>(at - names.begin());
+        timeFrame = at == names.end() ? TasNameTables::kTimeFrameDaily
+                                      : static_cast<int>(at - names.begin());
     }
     timePeriod = r.integer("Position_TimePeriod", 0);
     symbol = r.string("Position_Symbol");

@@ -6,7 +6,7 @@
 #include "asRecordReader.h"
 
 class TasCurrentPosition {
-public:
+  public:
     int currentSize = 0;
     double currentCost = 0;
     double currentPL = 0;

@@ -3,7 +3,7 @@
 #include <string>
 
 class TasCustomStatRecord {
-public:
+  public:
     std::string name;
     double value = 0;
 };

@@ -3,7 +3,7 @@
 #include "asRecordReader.h"
 
 class TasEquity {
-public:
+  public:
     double time = 0;
     double cash = 0, cashLong = 0, cashShort = 0;
     double maxMargin = 0, maxMarginLong = 0, maxMarginShort = 0;

@@ -5,15 +5,14 @@
 #include "asEquity.h"
 
 class TasEquityList {
-public:
+  public:
     std::vector<TasEquity> items;
 
     void clear() { items.clear(); }
     void readFromLoader(const TasRecordReader& r) {
         clear();
         const int n = r.count("EquityList_Count");
-        if (n > 0)
-            items.reserve(n);
+        if (n > 0) items.reserve(n);
         for (int i = 0; i < n; ++i)
             items.emplace_back().readFromLoader(r.item("EquityList_Item_", i));
     }

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -45,12 +44,12 @@ TasFastFileLoader::TasFastFileLoader(const QString& fileName) {
 
     qint64 textSize = 0;
     bool whole = false;
-    if (TCompressedStringListFile::decompressToTempFile(fileName, temp.path, temp.file, textSize, 0, &whole)) {
+    if (TCompressedStringListFile::decompressToTempFile(fileName, temp.path, temp.file, textSize, 0,
+                                                        &whole)) {
         scan(*temp.file, textSize, whole);
         return;
     }
-    if (!QFileInfo::exists(fileName))
-        return;
+    if (!QFileInfo::exists(fileName)) return;
     QFile plain(fileName);
     if (QFileInfo(fileName).isDir() || !plain.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open file " + fileName.toStdString());
@@ -63,18 +62,16 @@ TasFastFileLoader::~TasFastFileLoader() = default;
 int TasFastFileLoader::slotCountFor(qint64 textSize) {
     const double lines = static_cast<double>(textSize / 50);
     double slots = 0;
-    if (lines > 10000)
-        slots = std::nearbyint(lines / (std::log2(lines) + 3));
+    if (lines > 10000) slots = std::nearbyint(lines / (std::log2(lines) + 3));
     if (!(slots >= TasFastLookupTable::kDefaultSlotCount))
         return TasFastLookupTable::kDefaultSlotCount;
     return slots > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max() / 2
-                                                        : static_cast<int>(slots);
+                                                       : static_cast<int>(slots);
 }
 
 int TasFastFileLoader::slotCountFor(qint64 textSize, std::string_view sample) {
     int slots = slotCountFor(textSize);
-    if (sample.empty())
-        return slots;
+    if (sample.empty()) return slots;
     qint64 lines = 0;
     bool inLine = false;
     for (const char c : sample) {
@@ -83,11 +80,11 @@ int TasFastFileLoader::slotCountFor(qint64 textSize, std::string_view sample) {
         inLine = !end;
     }
     // Room for every expected line with a quarter of the slots to spare.
-    const double expected = static_cast<double>(lines) * static_cast<double>(std::max<qint64>(textSize, 1)) /
+    const double expected = static_cast<double>(lines) *
+                            static_cast<double>(std::max<qint64>(textSize, 1)) /
                             static_cast<double>(sample.size());
     const double wanted = expected * 1.4 + 1;
-    if (wanted > slots)
-        slots = wanted > 0x3FFFFFFF ? 0x3FFFFFFF : static_cast<int>(wanted);
+    if (wanted > slots) slots = wanted > 0x3FFFFFFF ? 0x3FFFFFFF : static_cast<int>(wanted);
     return slots;
 }
 
@@ -106,9 +103,9 @@ void TasFastFileLoader::scan(QIODevice& text, qint64 textSize, bool wholeText) {
         if (!seenEquals) {
             const char* eq = static_cast<const char*>(std::memchr(from, '=', to - from));
             const char* keyEnd = eq ? eq : to;
-            key.append(from, std::min<std::size_t>(keyEnd - from, kMaxFieldLength + 1 - key.size()));
-            if (!eq)
-                return;
+            key.append(from,
+                       std::min<std::size_t>(keyEnd - from, kMaxFieldLength + 1 - key.size()));
+            if (!eq) return;
             seenEquals = true;
             from = eq + 1;
         }
@@ -135,8 +132,7 @@ void TasFastFileLoader::scan(QIODevice& text, qint64 textSize, bool wholeText) {
         const char* const end = p + got;
         while (p < end) {
             const char* q = p;
-            while (q < end && !kLineEnd[static_cast<unsigned char>(*q)])
-                ++q;
+            while (q < end && !kLineEnd[static_cast<unsigned char>(*q)]) ++q;
             if (q == end) {
                 gather(p, q);
                 carrying = true;
@@ -165,27 +161,24 @@ void TasFastFileLoader::scan(QIODevice& text, qint64 textSize, bool wholeText) {
 }
 
 void TasFastFileLoader::queueLine(std::string_view key, std::string_view value) {
-    if (key.empty() || key.size() > kMaxFieldLength)
-        return;
-    if (value.size() > kMaxFieldLength)
-        value = value.substr(0, kMaxFieldLength);
+    if (key.empty() || key.size() > kMaxFieldLength) return;
+    if (value.size() > kMaxFieldLength) value = value.substr(0, kMaxFieldLength);
     pendingKeys_[pendingCount_] = key;
     pendingValues_[pendingCount_] = value;
-    if (++pendingCount_ == kBatch)
-        flushLines();
+    if (++pendingCount_ == kBatch) flushLines();
 }
 
 void TasFastFileLoader::flushLines() {
     std::uint32_t hashes[kBatch];
     TasFastLookupTable::keyHashes(pendingKeys_, hashes, static_cast<std::size_t>(pendingCount_));
-    for (int i = 0; i < pendingCount_; ++i)
-        index_->prefetch(hashes[i]);
+    for (int i = 0; i < pendingCount_; ++i) index_->prefetch(hashes[i]);
     for (int i = 0; i < pendingCount_; ++i)
         storeLine(pendingKeys_[i], pendingValues_[i], hashes[i]);
     pendingCount_ = 0;
 }
 
-void TasFastFileLoader::storeLine(std::string_view key, std::string_view value, std::uint32_t hash) {
+void TasFastFileLoader::storeLine(std::string_view key, std::string_view value,
+                                  std::uint32_t hash) {
     int candidate;
     if (value == "0")
         candidate = 0;
@@ -209,27 +202,24 @@ std::string_view TasFastFileLoader::getValue(std::string_view key) const {
 }
 
 std::string_view TasFastFileLoader::getValue(std::string_view key, std::uint32_t hash) const {
-    if (!index_)
-        throw std::logic_error("The file does not exist: it has no keys");
+    if (!index_) throw std::logic_error("The file does not exist: it has no keys");
     int entry;
-    if (!index_->find(key, hash, entry) || entry < 0 || static_cast<std::size_t>(entry) >= pool_.size())
+    if (!index_->find(key, hash, entry) || entry < 0 ||
+        static_cast<std::size_t>(entry) >= pool_.size())
         return {};
     return entryText(pool_[entry]);
 }
 
 void TasFastFileLoader::prefetch(std::uint32_t hash) const {
-    if (index_)
-        index_->prefetch(hash);
+    if (index_) index_->prefetch(hash);
 }
 
 void TasFastFileLoader::prefetchKey(std::uint32_t hash) const {
-    if (index_)
-        index_->prefetchKey(hash);
+    if (index_) index_->prefetchKey(hash);
 }
 
 std::size_t TasFastFileLoader::memoryUsage() const {
     std::size_t bytes = values_.bytesReserved() + pool_.size() * sizeof(const char*);
-    if (index_)
-        bytes += index_->memoryUsage();
+    if (index_) bytes += index_->memoryUsage();
     return bytes;
 }

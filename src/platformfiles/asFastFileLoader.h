@@ -14,7 +14,6 @@
 // (a plain file, or a container whose stream ended whole), and not when a damaged or
 // truncated container cut the text short.
 #include <QString>
-
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -27,7 +26,7 @@ class QIODevice;
 class TasFastLookupTable;
 
 class TasFastFileLoader {
-public:
+  public:
     static constexpr std::size_t kMaxFieldLength = 1024;
     static constexpr qint64 kReadSize = 2 * 1024 * 1024;
 
@@ -58,7 +57,7 @@ public:
     // text with a quarter of the slots to spare.
     static int slotCountFor(qint64 textSize, std::string_view sample);
 
-private:
+  private:
     // Builds the key index after the first read and stores every line; the last line
     // without a line end only when wholeText.
     void scan(QIODevice& text, qint64 textSize, bool wholeText);

@@ -19,7 +19,7 @@ class TasFastFileLoader;
 class TasItemBudget;
 
 class TasFastLookupTable {
-public:
+  public:
     static constexpr int kDefaultSlotCount = 2017;
     static constexpr int kDefaultLoadedSlotCount = 2013;
     static constexpr std::size_t kMaxKeyLength = 1024;
@@ -55,12 +55,13 @@ public:
     static std::uint32_t keyHash(std::string_view key);
     // keyHash in pieces: keyHash(a + b) == keyHashPart(keyHashPart(0, a, b.size()), b, 0).
     // charsAfter is the number of characters of the key that follow text.
-    static std::uint32_t keyHashPart(std::uint32_t hash, std::string_view text, std::size_t charsAfter);
+    static std::uint32_t keyHashPart(std::uint32_t hash, std::string_view text,
+                                     std::size_t charsAfter);
     // keyHash of n keys at once, faster than one by one.
     static void keyHashes(const std::string_view* keys, std::uint32_t* hashes, std::size_t n);
     static bool sameKey(std::string_view a, std::string_view b);
 
-private:
+  private:
     // Keys are stored in the arena behind a 2-byte length; an empty slot has no key.
     struct Entry {
         const char* key;

@@ -7,14 +7,13 @@
 #include <string_view>
 
 class TasItemBudget {
-public:
+  public:
     explicit TasItemBudget(long long items) : remaining_(items) {}
 
     // Charges n items (nothing when n <= 0). Throws std::length_error when n exceeds what is
     // left; the budget is then unchanged.
     void claim(long long n, std::string_view countKey) {
-        if (n <= 0)
-            return;
+        if (n <= 0) return;
         if (n > remaining_)
             throw std::length_error("List count " + std::to_string(n) + " of " +
                                     std::string(countKey) + " exceeds the keys of the file");
@@ -23,6 +22,6 @@ public:
 
     long long remaining() const { return remaining_; }
 
-private:
+  private:
     long long remaining_;
 };

@@ -3,7 +3,7 @@
 #include "asRecordReader.h"
 
 class TasOpenOrder {
-public:
+  public:
     int id = -1;
 
     void readFromLoader(const TasRecordReader& r) { id = r.integer("OpenOrder_Id", -1); }

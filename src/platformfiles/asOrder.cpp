@@ -12,7 +12,8 @@ void TasOrder::readFromLoader(const TasRecordReader& r) {
     comment = r.string("Order_Comment");
     symbol = r.string("Order_Symbol");
     linkId = r.integer("Order_LinkId", 0);
-    status = r.enumeration("Order_Status", TasNameTables::orderStatus, TasNameTables::kOrderStatusFilled);
+    status = r.enumeration("Order_Status", TasNameTables::orderStatus,
+                           TasNameTables::kOrderStatusFilled);
     updateTime = r.dateTime("Order_UpdateTime");
     updatePrice = r.real("Order_UpdatePrice", 0);
     updateSize = r.integer("Order_UpdateSize", 0);

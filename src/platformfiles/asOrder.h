@@ -5,7 +5,7 @@
 #include "asRecordReader.h"
 
 class TasOrder {
-public:
+  public:
     int id = 0;
     double time = 0;
     int type = 0;

@@ -7,10 +7,8 @@ namespace {
 void readOpenOrders(const TasRecordReader& r, const char* countKey, const char* itemKey,
                     std::vector<TasOpenOrder>& list) {
     const int n = r.count(countKey);
-    if (n > 0)
-        list.reserve(n);
-    for (int i = 0; i < n; ++i)
-        list.emplace_back().readFromLoader(r.item(itemKey, i));
+    if (n > 0) list.reserve(n);
+    for (int i = 0; i < n; ++i) list.emplace_back().readFromLoader(r.item(itemKey, i));
 }
 
 }  // namespace
@@ -26,14 +24,12 @@ void TasOrderList::readFromLoader(const TasRecordReader& r) {
     clear();
     nextId = r.integer("OrderList_NextId", 0);
     const int n = r.count("OrderList_Count");
-    if (n > 0)
-        orders.reserve(n);
+    if (n > 0) orders.reserve(n);
     int greatestId = 0;
     for (int i = 0; i < n; ++i) {
         TasOrder& order = orders.emplace_back();
         order.readFromLoader(r.item("OrderList_Item_", i));
-        if (i == 0 || order.id > greatestId)
-            greatestId = order.id;
+        if (i == 0 || order.id > greatestId) greatestId = order.id;
     }
     if (!orders.empty() && greatestId >= nextId)
         nextId = greatestId == INT32_MAX ? greatestId : greatestId + 1;

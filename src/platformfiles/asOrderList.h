@@ -6,7 +6,7 @@
 #include "asOrder.h"
 
 class TasOrderList {
-public:
+  public:
     std::vector<TasOrder> orders;
     std::vector<TasOpenOrder> openOrders;
     std::vector<TasOpenOrder> pendingOrders;

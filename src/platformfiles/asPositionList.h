@@ -6,17 +6,16 @@
 #include "asCurrentPosition.h"
 
 class TasPositionList {
-public:
+  public:
     std::vector<TasCurrentPosition> items;
 
     void clear() { items.clear(); }
     // Items under itemKey i "_", as many as countKey says (none for a negative count).
-    void readFromLoader(const TasRecordReader& r, std::string_view countKey, std::string_view itemKey) {
+    void readFromLoader(const TasRecordReader& r, std::string_view countKey,
+                        std::string_view itemKey) {
         clear();
         const int n = r.count(countKey);
-        if (n > 0)
-            items.reserve(n);
-        for (int i = 0; i < n; ++i)
-            items.emplace_back().readFromLoader(r.item(itemKey, i));
+        if (n > 0) items.reserve(n);
+        for (int i = 0; i < n; ++i) items.emplace_back().readFromLoader(r.item(itemKey, i));
     }
 };

@@ -1,17 +1,18 @@
 #include "asRecordReader.h"
 
+#include <algorithm>
+
 #include "ValueDecoder.h"
 #include "asFastFileLoader.h"
 #include "asFastLookupTable.h"
-
-#include <algorithm>
 #include "asItemBudget.h"
 
-TasRecordReader::TasRecordReader(const TasFastFileLoader& loader, TasItemBudget& budget, std::string prefix)
+TasRecordReader::TasRecordReader(const TasFastFileLoader& loader, TasItemBudget& budget,
+                                 std::string prefix)
     : TasRecordReader(loader, budget, std::move(prefix), TValueDecoder::systemDecimalSeparator()) {}
 
-TasRecordReader::TasRecordReader(const TasFastFileLoader& loader, TasItemBudget& budget, std::string prefix,
-                                 char separator)
+TasRecordReader::TasRecordReader(const TasFastFileLoader& loader, TasItemBudget& budget,
+                                 std::string prefix, char separator)
     : loader_(loader), budget_(budget), prefix_(std::move(prefix)), separator_(separator) {
     key_.reserve(prefix_.size() + 64);
 }
@@ -44,17 +45,18 @@ void TasRecordReader::prepare(std::span<const std::string_view> names) const {
     const std::uint32_t prefixHash[2] = {TasFastLookupTable::keyHashPart(0, prefix_, 0),
                                          TasFastLookupTable::keyHashPart(0, prefix_, 1)};
     for (std::size_t i = 0; i < prepared_.size(); ++i) {
-        hashes_[i] = TasFastLookupTable::keyHashPart(prefixHash[prepared_[i].size() % 2], prepared_[i], 0);
+        hashes_[i] =
+            TasFastLookupTable::keyHashPart(prefixHash[prepared_[i].size() % 2], prepared_[i], 0);
         loader_.prefetch(hashes_[i]);
     }
-    for (std::size_t i = 0; i < prepared_.size(); ++i)
-        loader_.prefetchKey(hashes_[i]);
+    for (std::size_t i = 0; i < prepared_.size(); ++i) loader_.prefetchKey(hashes_[i]);
 }
 
 std::string_view TasRecordReader::text(std::string_view name) const {
     if (cursor_ < prepared_.size() && prepared_[cursor_] == name) {
         const std::size_t begin = cursor_ == 0 ? 0 : keyEnds_[cursor_ - 1];
-        const std::string_view key = std::string_view(preparedKeys_).substr(begin, keyEnds_[cursor_] - begin);
+        const std::string_view key =
+            std::string_view(preparedKeys_).substr(begin, keyEnds_[cursor_] - begin);
         return loader_.getValue(key, hashes_[cursor_++]);
     }
     key_.assign(prefix_);
@@ -74,13 +76,17 @@ int TasRecordReader::integer(std::string_view name, int defaultValue) const {
     return TValueDecoder::decodeInt(text(name), defaultValue);
 }
 
-bool TasRecordReader::flag(std::string_view name) const { return TValueDecoder::decodeFlag(text(name)); }
+bool TasRecordReader::flag(std::string_view name) const {
+    return TValueDecoder::decodeFlag(text(name));
+}
 
 bool TasRecordReader::flagOr(std::string_view name, bool defaultValue) const {
     return TValueDecoder::decodeFlagOr(text(name), defaultValue);
 }
 
-bool TasRecordReader::notZero(std::string_view name) const { return TValueDecoder::decodeNotZero(text(name)); }
+bool TasRecordReader::notZero(std::string_view name) const {
+    return TValueDecoder::decodeNotZero(text(name));
+}
 
 int TasRecordReader::enumeration(std::string_view name, std::span<const std::string_view> names,
                                  int defaultValue) const {

@@ -13,8 +13,9 @@ class TasFastFileLoader;
 class TasItemBudget;
 
 class TasRecordReader {
-public:
-    TasRecordReader(const TasFastFileLoader& loader, TasItemBudget& budget, std::string prefix = {});
+  public:
+    TasRecordReader(const TasFastFileLoader& loader, TasItemBudget& budget,
+                    std::string prefix = {});
 
     // A reader for item i of a list: prefix + itemKey + i + "_".
     TasRecordReader item(std::string_view itemKey, int i) const;
@@ -33,7 +34,8 @@ public:
     bool flag(std::string_view name) const;
     bool flagOr(std::string_view name, bool defaultValue) const;
     bool notZero(std::string_view name) const;
-    int enumeration(std::string_view name, std::span<const std::string_view> names, int defaultValue) const;
+    int enumeration(std::string_view name, std::span<const std::string_view> names,
+                    int defaultValue) const;
     std::string string(std::string_view name) const { return std::string(text(name)); }
     // The stored text, or the default when it is empty.
     std::string stringOr(std::string_view name, std::string_view defaultValue) const;
@@ -49,7 +51,7 @@ public:
     const std::string& prefix() const { return prefix_; }
     char decimalSeparator() const { return separator_; }
 
-private:
+  private:
     TasRecordReader(const TasFastFileLoader& loader, TasItemBudget& budget, std::string prefix,
                     char separator);
 

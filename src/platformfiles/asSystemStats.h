@@ -2,7 +2,7 @@
 // Summary statistics of a system. Not computed by this program; kept so that the model is
 // complete.
 class TasSystemStats {
-public:
+  public:
     double netProfit = 0;
     double profitFactor = 0;
     int totalPositions = 0;

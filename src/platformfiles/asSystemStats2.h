@@ -8,7 +8,7 @@
 #include "asSystemStatsDetails.h"
 
 class TasSystemStats2 {
-public:
+  public:
     enum Group { All = 0, Long = 1, Short = 2, Equity = 3 };
 
     double earliestEntry = -1;

@@ -2,7 +2,7 @@
 // Performance figures of one group of positions (all, long, short or equity). This program
 // computes none of them; the record only completes the model.
 class TasSystemStatsDetails {
-public:
+  public:
     int positions = 0;
     int winners = 0;
     int losers = 0;

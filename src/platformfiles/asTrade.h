@@ -5,7 +5,7 @@
 #include "asRecordReader.h"
 
 class TasTrade {
-public:
+  public:
     int id = -1;
     int orderId = -1;
     int barId = -1;

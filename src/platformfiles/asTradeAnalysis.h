@@ -6,7 +6,7 @@
 #include "asTradeAnalysisSeries.h"
 
 class TasTradeAnalysis {
-public:
+  public:
     std::vector<TasTradeAnalysisSeries> series;
     TasFastLookupTable lookup{TasFastLookupTable::kDefaultSlotCount};
 
@@ -17,8 +17,7 @@ public:
     void readFromLoader(const TasRecordReader& r) {
         clear();
         const int n = r.count("TradeAnalysisCount");
-        if (n > 0)
-            series.reserve(n);
+        if (n > 0) series.reserve(n);
         for (int i = 0; i < n; ++i)
             series.emplace_back().readFromLoader(r.item("TradeAnalysisItem_", i));
         lookup.loadFromKeys(r.prefix() + "TradeAnalysisLookup_", r.loader(), r.budget());

@@ -3,7 +3,7 @@
 #include "asRecordReader.h"
 
 class TasTradeAnalysisRecord {
-public:
+  public:
     double sumHigh = 0, sumSQHigh = 0, sumLow = 0, sumSQLow = 0, sumClose = 0, sumSQClose = 0;
     double sumHighPct = 0, sumSQHighPct = 0, sumLowPct = 0, sumSQLowPct = 0;
     double sumClosePct = 0, sumSQClosePct = 0;

@@ -6,7 +6,7 @@
 #include "asTradeAnalysisRecord.h"
 
 class TasTradeAnalysisSeries {
-public:
+  public:
     std::string name;
     std::vector<TasTradeAnalysisRecord> records;
 
@@ -14,8 +14,7 @@ public:
         name = r.string("TASeriesName");
         records.clear();
         const int n = r.count("TASeriesCount");
-        if (n > 0)
-            records.reserve(n);
+        if (n > 0) records.reserve(n);
         for (int j = 0; j < n; ++j)
             records.emplace_back().readFromLoader(r.item("TASeriesItem_", j));
     }

@@ -5,7 +5,7 @@
 #include "asTrade.h"
 
 class TasTradeList {
-public:
+  public:
     std::vector<TasTrade> trades;
     int nextId = 0;
 

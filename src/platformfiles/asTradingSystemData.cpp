@@ -11,8 +11,7 @@ namespace {
 // The override arrays have no item records: a negative count is a damaged file.
 int arrayCount(const TasRecordReader& r, const char* countKey) {
     const int n = r.integer(countKey, 0);
-    if (n < 0)
-        throw std::range_error(std::string(countKey) + " is negative");
+    if (n < 0) throw std::range_error(std::string(countKey) + " is negative");
     r.claim(n, countKey);
     return n;
 }
@@ -65,7 +64,8 @@ void TasTradingSystemData::readSettings(const TasRecordReader& r) {
     equityDetails = r.integer("EquityDetails", 3);
     monitor = r.flag("Monitor");
     orderPlacementEnable = r.flag("OrderPlacementEnable");
-    orderPlacementFillReporting = r.enumeration("OrderPlacementFillReporting", TasNameTables::fillReporting, 0);
+    orderPlacementFillReporting =
+        r.enumeration("OrderPlacementFillReporting", TasNameTables::fillReporting, 0);
     orderPlacementUsingTradeSim = r.flag("OrderPlacementUsingTradeSim");
     orderPlacementBlockOrderInRecalc = r.flag("OrderPlacementBlockOrderInRecalc");
     orderPlacementSyncPrimaryLink = r.flag("OrderPlacementSyncPrimaryLink");
@@ -80,7 +80,8 @@ void TasTradingSystemData::readSettings(const TasRecordReader& r) {
     marginTypes.reserve(margins);
     marginValues.reserve(margins);
     for (int i = 0; i < margins; ++i) {
-        marginTypes.push_back(r.enumeration(r.indexedName("MarginTypeItem_", i), TasNameTables::marginType, 0));
+        marginTypes.push_back(
+            r.enumeration(r.indexedName("MarginTypeItem_", i), TasNameTables::marginType, 0));
         marginValues.push_back(r.real(r.indexedName("MarginValueItem_", i), 100));
     }
 
@@ -96,7 +97,8 @@ void TasTradingSystemData::readSettings(const TasRecordReader& r) {
         minTickSizes.push_back(r.real(r.indexedName("MinTickSizeItem_", i), 0.01));
         const int itemOrderSize = r.integer(r.indexedName("OrderSizeItem_", i), orderSize);
         orderSizes.push_back(itemOrderSize);
-        scaleOrderSizes.push_back(r.integer(r.indexedName("ScaleOrderSizeItem_", i), itemOrderSize));
+        scaleOrderSizes.push_back(
+            r.integer(r.indexedName("ScaleOrderSizeItem_", i), itemOrderSize));
         decimalFractions.push_back(r.stringOr(r.indexedName("DecimalFractionItem_", i), "2"));
     }
 

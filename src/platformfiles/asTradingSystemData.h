@@ -22,7 +22,7 @@
 class TasFastFileLoader;
 
 class TasTradingSystemData {
-public:
+  public:
     std::string systemName;
     std::string host;
     double initialCapital = 50000;
@@ -95,7 +95,7 @@ public:
     void computeDaysSpanned();
     double daysSpanned() const { return stats2.daysSpanned; }
 
-private:
+  private:
     void clear();
     void readSettings(const TasRecordReader& r);
 };

@@ -16,7 +16,7 @@ struct TControlDefault {
 };
 
 class TFormDefaults {
-public:
+  public:
     static std::span<const TControlDefault> controls();
     // nullptr for a name that is not a settings control.
     static const TControlDefault* find(const QString& name);

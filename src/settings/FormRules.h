@@ -7,7 +7,7 @@
 class TSettingsForm;
 
 class TFormRules {
-public:
+  public:
     // Sets a check box or radio button as code does: checking an unchecked radio button
     // unchecks the rest of its group and runs its click rule; unchecking a radio button runs
     // nothing; a check box that changes state runs its click rule.

@@ -3,23 +3,21 @@
 #include <QFile>
 #include <QSaveFile>
 
-void TKeyValueText::parse(const QByteArray& bytes)
-{
+void TKeyValueText::parse(const QByteArray& bytes) {
     const QString text = QString::fromLocal8Bit(bytes);
     QList<Entry> entries;
     qsizetype start = 0;
     const qsizetype n = text.size();
     while (start < n) {
         qsizetype end = start;
-        while (end < n && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
-            ++end;
+        while (end < n && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n')) ++end;
         const QStringView line = QStringView(text).mid(start, end - start);
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq >= 0)
-            entries.append(Entry{line.left(eq).toString(), line.mid(eq + 1).toString()});
+        if (eq >= 0) entries.append(Entry{line.left(eq).toString(), line.mid(eq + 1).toString()});
         start = end;
         if (start < n) {
-            if (text[start] == QLatin1Char('\r') && start + 1 < n && text[start + 1] == QLatin1Char('\n'))
+            if (text[start] == QLatin1Char('\r') && start + 1 < n &&
+                text[start + 1] == QLatin1Char('\n'))
                 start += 2;
             else
                 ++start;
@@ -28,39 +26,34 @@ void TKeyValueText::parse(const QByteArray& bytes)
     m_entries = std::move(entries);
 }
 
-bool TKeyValueText::readFile(const QString& path)
-{
+bool TKeyValueText::readFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    if (file.error() != QFileDevice::NoError) return false;
     parse(bytes);
     return true;
 }
 
-const TKeyValueText::Entry* TKeyValueText::find(QStringView key) const
-{
+const TKeyValueText::Entry* TKeyValueText::find(QStringView key) const {
     for (const Entry& e : m_entries) {
-        if (QStringView(e.key).compare(key, Qt::CaseInsensitive) == 0)
-            return &e;
+        if (QStringView(e.key).compare(key, Qt::CaseInsensitive) == 0) return &e;
     }
     return nullptr;
 }
 
-QString TKeyValueText::value(QStringView key) const
-{
+QString TKeyValueText::value(QStringView key) const {
     const Entry* e = find(key);
     return e ? e->value : QString();
 }
 
 bool TKeyValueText::contains(QStringView key) const { return find(key) != nullptr; }
 
-void TKeyValueText::append(const QString& key, const QString& value) { m_entries.append(Entry{key, value}); }
+void TKeyValueText::append(const QString& key, const QString& value) {
+    m_entries.append(Entry{key, value});
+}
 
-QByteArray TKeyValueText::toBytes() const
-{
+QByteArray TKeyValueText::toBytes() const {
     QString text;
     for (const Entry& e : m_entries) {
         text += e.key;
@@ -71,12 +64,10 @@ QByteArray TKeyValueText::toBytes() const
     return text.toLocal8Bit();
 }
 
-bool TKeyValueText::writeFile(const QString& path) const
-{
+bool TKeyValueText::writeFile(const QString& path) const {
     const QByteArray bytes = toBytes();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

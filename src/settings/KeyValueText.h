@@ -8,7 +8,7 @@
 #include <QString>
 
 class TKeyValueText {
-public:
+  public:
     // Replaces the entries with those of the text; lines without "=" are dropped.
     void parse(const QByteArray& bytes);
     // False when the file cannot be read; the entries are then left as they were.
@@ -27,7 +27,7 @@ public:
     // failed write leaves an existing file as it was.
     bool writeFile(const QString& path) const;
 
-private:
+  private:
     struct Entry {
         QString key;
         QString value;

@@ -5,7 +5,8 @@
 
 TMapSettingsForm::TMapSettingsForm() {
     for (const TControlDefault& d : TFormDefaults::controls()) {
-        m_controls.insert(QLatin1String(d.name), Control{QString::fromLatin1(d.text), d.checked, d.enabled});
+        m_controls.insert(QLatin1String(d.name),
+                          Control{QString::fromLatin1(d.text), d.checked, d.enabled});
     }
     TFormRules::updateSizingControls(*this);
     TFormRules::updateDataSourceControls(*this);

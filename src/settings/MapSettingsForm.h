@@ -8,7 +8,7 @@
 #include "SettingsForm.h"
 
 class TMapSettingsForm : public TSettingsForm {
-public:
+  public:
     struct Message {
         QString text;
         MessageKind kind;
@@ -38,7 +38,7 @@ public:
     // The answer given to every message; Abort unless set.
     void setReply(MessageResult reply) { m_reply = reply; }
 
-private:
+  private:
     struct Control {
         QString text;
         bool checked = false;

@@ -1,10 +1,10 @@
 #include "RunSettingsReader.h"
 
 #include "FormRules.h"
+#include "SettingsForm.h"
 #include "common/NumberConversion.h"
 #include "engine/PositionPreprocessor.h"
 #include "engine/PositionSource.h"
-#include "SettingsForm.h"
 #include "engine/ValueSorter.h"
 
 namespace {
@@ -85,9 +85,12 @@ const Row kSizingRows[] = {
 
 bool inRange(double v, Range range) {
     switch (range) {
-    case Range::AtLeastOne: return v >= 1;
-    case Range::AboveZero: return v > 0;
-    case Range::ZeroOrMore: return v >= 0;
+        case Range::AtLeastOne:
+            return v >= 1;
+        case Range::AboveZero:
+            return v > 0;
+        case Range::ZeroOrMore:
+            return v >= 0;
     }
     return false;
 }
@@ -104,16 +107,20 @@ bool readRow(TSettingsForm& form, const Row& row, RunSettings& settings, QString
         qint32 n = 0;
         converted = TNumberConversion::strToInt(text, n);
         if (converted) {
-            if (row.intField) settings.*row.intField = n;
-            else settings.Sizing.*row.intSizing = n;
+            if (row.intField)
+                settings.*row.intField = n;
+            else
+                settings.Sizing.*row.intSizing = n;
             value = n;
         }
     } else {
         converted = TNumberConversion::strToReal(text, value);
         if (converted) {
             value /= row.divisor;
-            if (row.realField) settings.*row.realField = value;
-            else settings.Sizing.*row.realSizing = value;
+            if (row.realField)
+                settings.*row.realField = value;
+            else
+                settings.Sizing.*row.realSizing = value;
         }
     }
     if (converted && inRange(value, row.range)) return true;

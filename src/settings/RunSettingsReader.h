@@ -11,7 +11,7 @@ class TSettingsForm;
 class TPlatformLink;
 
 class TRunSettingsReader {
-public:
+  public:
     enum class Result {
         Ok,       // every field of settings is filled
         Refused,  // a message was shown; message holds its text

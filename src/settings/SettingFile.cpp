@@ -62,69 +62,60 @@ const TSettingKey kKeys[] = {
 
 std::span<const TSettingKey> TSettingFile::keys() { return kKeys; }
 
-const TSettingKey* TSettingFile::findKey(QStringView key)
-{
+const TSettingKey* TSettingFile::findKey(QStringView key) {
     for (const TSettingKey& k : kKeys) {
-        if (key.compare(QLatin1String(k.key), Qt::CaseInsensitive) == 0)
-            return &k;
+        if (key.compare(QLatin1String(k.key), Qt::CaseInsensitive) == 0) return &k;
     }
     return nullptr;
 }
 
-TKeyValueText TSettingFile::toEntries(const TSettingsForm& form)
-{
+TKeyValueText TSettingFile::toEntries(const TSettingsForm& form) {
     TKeyValueText entries;
     for (const TSettingKey& k : kKeys) {
         const QString control = QLatin1String(k.control);
-        const QString value = k.kind == SettingKind::Flag
-                                  ? QString(form.isChecked(control) ? QLatin1Char('T') : QLatin1Char('F'))
-                                  : form.controlText(control);
-        if (!value.isEmpty())
-            entries.append(QLatin1String(k.key), value);
+        const QString value =
+            k.kind == SettingKind::Flag
+                ? QString(form.isChecked(control) ? QLatin1Char('T') : QLatin1Char('F'))
+                : form.controlText(control);
+        if (!value.isEmpty()) entries.append(QLatin1String(k.key), value);
     }
     return entries;
 }
 
-void TSettingFile::applyEntries(TSettingsForm& form, const TKeyValueText& entries)
-{
+void TSettingFile::applyEntries(TSettingsForm& form, const TKeyValueText& entries) {
     for (const TSettingKey& k : kKeys) {
         const QString control = QLatin1String(k.control);
         const QString value = entries.value(QString::fromLatin1(k.key));
         const QString defaultValue = QLatin1String(k.defaultValue);
         switch (k.kind) {
-        case SettingKind::Number:
-            form.setControlText(control, ValueOrDefault(value, defaultValue));
-            break;
-        case SettingKind::Name:
-            form.setControlText(control, value);
-            break;
-        case SettingKind::Static:
-            form.setControlText(control, value);
-            if (form.controlText(control).isEmpty())
-                form.setControlText(control, defaultValue);
-            break;
-        case SettingKind::Flag:
-            TFormRules::setFlag(form, control, value == QLatin1String("T"));
-            break;
+            case SettingKind::Number:
+                form.setControlText(control, ValueOrDefault(value, defaultValue));
+                break;
+            case SettingKind::Name:
+                form.setControlText(control, value);
+                break;
+            case SettingKind::Static:
+                form.setControlText(control, value);
+                if (form.controlText(control).isEmpty()) form.setControlText(control, defaultValue);
+                break;
+            case SettingKind::Flag:
+                TFormRules::setFlag(form, control, value == QLatin1String("T"));
+                break;
         }
     }
 }
 
-bool TSettingFile::SaveSettingFile(const TSettingsForm& form, const QString& path)
-{
+bool TSettingFile::SaveSettingFile(const TSettingsForm& form, const QString& path) {
     return toEntries(form).writeFile(path);
 }
 
-bool TSettingFile::LoadSettingFile(TSettingsForm& form, const QString& path)
-{
+bool TSettingFile::LoadSettingFile(TSettingsForm& form, const QString& path) {
     TKeyValueText entries;
-    if (!entries.readFile(path))
-        return false;
+    if (!entries.readFile(path)) return false;
     applyEntries(form, entries);
     return true;
 }
 
-QString TSettingFile::ValueOrDefault(const QString& value, const QString& defaultValue)
-{
+QString TSettingFile::ValueOrDefault(const QString& value, const QString& defaultValue) {
     return value.trimmed().isEmpty() ? defaultValue : value;
 }

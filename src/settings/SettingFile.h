@@ -24,7 +24,7 @@ struct TSettingKey {
 };
 
 class TSettingFile {
-public:
+  public:
     // The keys in file order.
     static std::span<const TSettingKey> keys();
     // Case-insensitive; nullptr for a key that is not in the table.

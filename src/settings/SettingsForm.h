@@ -8,7 +8,7 @@
 #include "common/MessageTypes.h"
 
 class TSettingsForm {
-public:
+  public:
     virtual ~TSettingsForm() = default;
 
     virtual QString controlText(const QString& name) const = 0;

@@ -28,9 +28,7 @@ QPainterPath equityPath(std::uint32_t seed, double drift, double startY) {
 }
 }  // namespace
 
-TBannerWidget::TBannerWidget(QWidget* parent) : QWidget(parent) {
-    setFixedSize(kWidth, kHeight);
-}
+TBannerWidget::TBannerWidget(QWidget* parent) : QWidget(parent) { setFixedSize(kWidth, kHeight); }
 
 QPixmap TBannerWidget::render(qreal devicePixelRatio) {
     QPixmap pixmap(QSize(qRound(kWidth * devicePixelRatio), qRound(kHeight * devicePixelRatio)));
@@ -81,7 +79,8 @@ QPixmap TBannerWidget::render(qreal devicePixelRatio) {
     sub.setPixelSize(10);
     p.setFont(sub);
     p.setPen(QColor(160, 185, 205));
-    p.drawText(QRect(16, 74, 300, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Ardenvale"));
+    p.drawText(QRect(16, 74, 300, 16), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Ardenvale"));
     return pixmap;
 }
 

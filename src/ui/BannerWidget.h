@@ -6,15 +6,15 @@
 
 class TBannerWidget : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TBannerWidget(QWidget* parent = nullptr);
 
     // The banner as a picture of the given device pixel ratio.
     static QPixmap render(qreal devicePixelRatio = 1.0);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QPixmap m_picture;
 };

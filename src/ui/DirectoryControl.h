@@ -5,36 +5,36 @@
 #include <QStringList>
 
 class TDirectoryControl {
- public:
-  enum Base { ProgramBase = 0, DataBase = 1 };
+  public:
+    enum Base { ProgramBase = 0, DataBase = 1 };
 
-  // Reads the folder of the running program and the user's documents folder (a QApplication
-  // or QCoreApplication must exist).
-  TDirectoryControl();
-  TDirectoryControl(const QString& programFolder, const QString& documentsFolder);
+    // Reads the folder of the running program and the user's documents folder (a QApplication
+    // or QCoreApplication must exist).
+    TDirectoryControl();
+    TDirectoryControl(const QString& programFolder, const QString& documentsFolder);
 
-  // The program's single instance, created on first use.
-  static TDirectoryControl& Instance();
+    // The program's single instance, created on first use.
+    static TDirectoryControl& Instance();
 
-  const QString& ProgramFolder() const { return m_programFolder; }
-  const QString& DocumentsFolder() const { return m_documentsFolder; }
-  const QString& DataFolder() const { return m_dataFolder; }
+    const QString& ProgramFolder() const { return m_programFolder; }
+    const QString& DocumentsFolder() const { return m_documentsFolder; }
+    const QString& DataFolder() const { return m_dataFolder; }
 
-  // DataFolder becomes DocumentsFolder/relativePath unless relativePath is blank. With no
-  // documents folder the home folder stands in for it.
-  void SetDataSubPath(const QString& relativePath);
+    // DataFolder becomes DocumentsFolder/relativePath unless relativePath is blank. With no
+    // documents folder the home folder stands in for it.
+    void SetDataSubPath(const QString& relativePath);
 
-  // Lets tests point the documents folder elsewhere; DataFolder follows on the next
-  // SetDataSubPath (or now, when a sub-path was already set).
-  void SetDocumentsFolder(const QString& documentsFolder);
+    // Lets tests point the documents folder elsewhere; DataFolder follows on the next
+    // SetDataSubPath (or now, when a sub-path was already set).
+    void SetDocumentsFolder(const QString& documentsFolder);
 
-  // The base folder (ProgramBase, DataBase; any other value gives "") followed by each part,
-  // joined with "/" unless the path so far already ends in one.
-  QString BuildPath(int base, const QStringList& parts = {}) const;
+    // The base folder (ProgramBase, DataBase; any other value gives "") followed by each part,
+    // joined with "/" unless the path so far already ends in one.
+    QString BuildPath(int base, const QStringList& parts = {}) const;
 
- private:
-  QString m_programFolder;
-  QString m_documentsFolder;
-  QString m_dataSubPath;
-  QString m_dataFolder;
+  private:
+    QString m_programFolder;
+    QString m_documentsFolder;
+    QString m_dataSubPath;
+    QString m_dataFolder;
 };

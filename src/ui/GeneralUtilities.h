@@ -32,8 +32,8 @@ bool ConfirmFileWrite(const QString& path, bool askOverwrite, QWidget* owner);
 bool MakeTimestampedPath(const QString& folder, const QString& prefix, const QString& extension,
                          QString& outPath);
 // The same with the time given.
-bool MakeTimestampedPathAt(const QString& folder, const QString& prefix,
-                           const QString& extension, const QDateTime& now, QString& outPath);
+bool MakeTimestampedPathAt(const QString& folder, const QString& prefix, const QString& extension,
+                           const QDateTime& now, QString& outPath);
 
 // The icon stored in the program's resources under name (e.g. "ICON_MTWARNING"); a null icon
 // when there is none.
@@ -52,5 +52,4 @@ void CopyFolder(const QString& sourceFolder, const QString& targetFolder, bool& 
                 bool& skipAll, bool& stop, QLabel* status, QProgressBar* progress, QWidget* owner);
 // Copies one file with the same flags and questions as CopyFolder.
 void CopyOneFile(const QString& sourceFile, const QString& targetFile, bool& overwriteAll,
-                 bool& skipAll, bool& stop, QLabel* status, QProgressBar* progress,
-                 QWidget* owner);
+                 bool& skipAll, bool& stop, QLabel* status, QProgressBar* progress, QWidget* owner);

@@ -26,12 +26,12 @@
 #include "GeneralUtilities.h"
 #include "ResultChart.h"
 #include "SettingsPager.h"
+#include "engine/SimulationRun.h"
+#include "lookandfeel/asWindowSizeAdjuster.h"
+#include "platformfiles/PerformanceFileImport.h"
 #include "settings/FormDefaults.h"
 #include "settings/FormRules.h"
 #include "settings/KeyValueText.h"
-#include "engine/SimulationRun.h"
-#include "platformfiles/PerformanceFileImport.h"
-#include "lookandfeel/asWindowSizeAdjuster.h"
 
 namespace {
 constexpr int kClientWidth = 754;
@@ -148,35 +148,35 @@ void TMonteCarloForm::createSettingsControls() {
         const QString text = QString::fromUtf8(d.text);
         QWidget* w = nullptr;
         switch (d.kind) {
-        case ControlKind::Edit: {
-            auto* e = new QLineEdit(text);
-            w = e;
-            break;
-        }
-        case ControlKind::CheckBox: {
-            auto* c = new QCheckBox(text);
-            c->setChecked(d.checked);
-            w = c;
-            break;
-        }
-        case ControlKind::RadioButton: {
-            auto* r = new QRadioButton(text);
-            // The radio groups are kept by the click rules, which must also be able to
-            // leave a group with no button checked.
-            r->setAutoExclusive(false);
-            r->setChecked(d.checked);
-            w = r;
-            break;
-        }
-        case ControlKind::Label:
-            w = new QLabel(text);
-            break;
-        case ControlKind::Button: {
-            auto* b = new QPushButton(text);
-            b->setFixedWidth(28);
-            w = b;
-            break;
-        }
+            case ControlKind::Edit: {
+                auto* e = new QLineEdit(text);
+                w = e;
+                break;
+            }
+            case ControlKind::CheckBox: {
+                auto* c = new QCheckBox(text);
+                c->setChecked(d.checked);
+                w = c;
+                break;
+            }
+            case ControlKind::RadioButton: {
+                auto* r = new QRadioButton(text);
+                // The radio groups are kept by the click rules, which must also be able to
+                // leave a group with no button checked.
+                r->setAutoExclusive(false);
+                r->setChecked(d.checked);
+                w = r;
+                break;
+            }
+            case ControlKind::Label:
+                w = new QLabel(text);
+                break;
+            case ControlKind::Button: {
+                auto* b = new QPushButton(text);
+                b->setFixedWidth(28);
+                w = b;
+                break;
+            }
         }
         w->setObjectName(name);
         w->setEnabled(d.enabled);
@@ -381,7 +381,8 @@ QWidget* TMonteCarloForm::buildDataSourcePage() {
     g->addWidget(c("Edit_Losers"), 8, 2);
     g->addWidget(c("Label_LosingAmount"), 8, 3);
     g->addWidget(c("Edit_LosingAmount"), 8, 4);
-    for (const char* e : {"Edit_Winners", "Edit_Losers", "Edit_WinningAmount", "Edit_LosingAmount"}) {
+    for (const char* e :
+         {"Edit_Winners", "Edit_Losers", "Edit_WinningAmount", "Edit_LosingAmount"}) {
         numberEdit(c(e));
     }
     finishGrid(g, 9, 5);
@@ -483,9 +484,9 @@ void TMonteCarloForm::buildChartPages() {
         page->setObjectName(QLatin1String(p.page));
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* chart = new TResultChart(p.kind, QString::fromUtf8(p.title),
-                                       QString::fromUtf8(p.bottomTitle),
-                                       QString::fromUtf8(p.leftTitle), page);
+        auto* chart =
+            new TResultChart(p.kind, QString::fromUtf8(p.title), QString::fromUtf8(p.bottomTitle),
+                             QString::fromUtf8(p.leftTitle), page);
         chart->setObjectName(QLatin1String(p.chart));
         layout->addWidget(chart);
         m_pages->addTab(page, QString::fromUtf8(p.caption));
@@ -500,9 +501,11 @@ void TMonteCarloForm::connectClickRules() {
         auto* button = qobject_cast<QAbstractButton*>(m_controls.value(name));
         if (button == nullptr) continue;
         if (d.kind == ControlKind::RadioButton) {
-            connect(button, &QAbstractButton::clicked, this, [this, name] { radioButtonClicked(name); });
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, name] { radioButtonClicked(name); });
         } else if (d.kind == ControlKind::CheckBox) {
-            connect(button, &QAbstractButton::clicked, this, [this, name] { checkBoxClicked(name); });
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, name] { checkBoxClicked(name); });
         }
     }
     using F = TMonteCarloForm;
@@ -529,7 +532,9 @@ void TMonteCarloForm::radioButtonClicked(const QString& name) {
     TFormRules::runClickRule(*this, name);
 }
 
-void TMonteCarloForm::checkBoxClicked(const QString& name) { TFormRules::runClickRule(*this, name); }
+void TMonteCarloForm::checkBoxClicked(const QString& name) {
+    TFormRules::runClickRule(*this, name);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Creation, first show, closing
@@ -743,7 +748,8 @@ void TMonteCarloForm::PublishRun(const TRunOutcome& o) {
     if (o.hasEquityCurves) c("Chart_EquityCurves")->addEquityCurves(o.curvePoints, o.curveStart);
 
     c("Chart_EquityDistribution")->addPercentileSeries(o.terminalEquity, o.title, 0.0);
-    c("Chart_ProfitDistribution")->addPercentileSeries(o.terminalEquity, o.title, -o.startingCapital);
+    c("Chart_ProfitDistribution")
+        ->addPercentileSeries(o.terminalEquity, o.title, -o.startingCapital);
     c("Chart_MaxDD_Dist")->addPercentileSeries(o.maxDrawdown, o.title, 0.0);
     c("Chart_MaxDDPct_Dist")->addPercentileSeries(o.maxDrawdownPct, o.title, 0.0);
     c("Chart_OriginalPos_Dist")->plotHistogram(o.histogram);
@@ -860,10 +866,9 @@ void TMonteCarloForm::ConvertCorvantisSystemPerformanceFile1Click() {
         TPerformanceFileImport::sourceDialogFolder(editText, dirs.DataFolder(), m_programFolder),
         TPerformanceFileImport::sourceDialogFileName(editText), QFileDialog::AnyFile);
     if (source.isEmpty()) return;
-    const QString target =
-        runSaveDialog(QStringLiteral("Save Position Data As"),
-                      dirs.BuildPath(TDirectoryControl::DataBase, {QStringLiteral("Positions")}),
-                      QString());
+    const QString target = runSaveDialog(
+        QStringLiteral("Save Position Data As"),
+        dirs.BuildPath(TDirectoryControl::DataBase, {QStringLiteral("Positions")}), QString());
     if (target.isEmpty()) return;
     const TPerformanceFileImport::Result result = TPerformanceFileImport::run(source, target);
     if (!result.ok) AVMessageDlg(result.message, MessageKind::Information, MsgButton::Abort, this);
@@ -891,6 +896,7 @@ void TMonteCarloForm::Button_BrowsePerformanceClick() {
         const QString data = TDirectoryControl::Instance().DataFolder();
         folder = !data.isEmpty() && QDir(data).exists() ? data : m_programFolder;
     }
-    const QString picked = runFileDialog(QStringLiteral("Open System Performance File"), folder, name);
+    const QString picked =
+        runFileDialog(QStringLiteral("Open System Performance File"), folder, name);
     if (!picked.isEmpty()) edit->setText(picked);
 }

@@ -3,9 +3,9 @@
 // result charts. It owns all its controls and is the TSettingsForm the engine reads the
 // settings through. One instance lives for the whole program; closing it writes "Startup.ini"
 // (failures to read or write that file are silent).
+#include <QFileDialog>
 #include <QHash>
 #include <QList>
-#include <QFileDialog>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -24,7 +24,7 @@ class TSettingsPager;
 
 class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     Q_OBJECT
-public:
+  public:
     // Runs a prepared file dialog and returns the chosen path, or "" when cancelled.
     // Tests put their own in place so that no dialog waits for a person.
     using FileDialogRunner = std::function<QString(QFileDialog&)>;
@@ -74,7 +74,7 @@ public:
 
     void setFileDialogRunner(FileDialogRunner runner);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void Button_StartClick();
     void Start1Click();
     void Button_ClearClick();
@@ -101,11 +101,11 @@ public Q_SLOTS:
     void Button_BrowseFileClick();
     void Button_BrowsePerformanceClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     void FormShow();
     void buildMenu();

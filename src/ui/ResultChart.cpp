@@ -11,9 +11,9 @@
 namespace {
 // Series colours in the order new series take them; readable on white and on button face.
 const std::array<QColor, 12> kPalette = {
-    QColor(220, 20, 20),  QColor(0, 128, 0),    QColor(20, 60, 220),  QColor(230, 120, 0),
-    QColor(200, 0, 200),  QColor(0, 128, 128),  QColor(0, 0, 128),    QColor(128, 0, 0),
-    QColor(128, 128, 0),  QColor(128, 0, 128),  QColor(100, 100, 100), QColor(0, 0, 0)};
+    QColor(220, 20, 20), QColor(0, 128, 0),   QColor(20, 60, 220),   QColor(230, 120, 0),
+    QColor(200, 0, 200), QColor(0, 128, 128), QColor(0, 0, 128),     QColor(128, 0, 0),
+    QColor(128, 128, 0), QColor(128, 0, 128), QColor(100, 100, 100), QColor(0, 0, 0)};
 
 QPen seriesPen(const QColor& color) {
     QPen pen(color);
@@ -138,7 +138,8 @@ void TResultChart::addEquityCurves(const std::vector<double>& points,
                 QCPGraphData(static_cast<double>(k - from), points[k]);
         }
         QCPGraph* g = addGraph();
-        g->setPen(seriesPen(kPalette[static_cast<std::size_t>(graphCount() - 1) % kPalette.size()]));
+        g->setPen(
+            seriesPen(kPalette[static_cast<std::size_t>(graphCount() - 1) % kPalette.size()]));
         g->setAdaptiveSampling(true);
         g->data()->set(data, true);
     }

@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "QCustomPlotInclude.h"
-
-#include "engine/HistogramData.h"
 #include "common/MyDoubleList.h"
+#include "engine/HistogramData.h"
 
 class TResultChart : public QCustomPlot {
     Q_OBJECT
-public:
+  public:
     enum class Kind {
         Percentile,    // bottom axis fixed 0 to 100, a tick every 5
         EquityCurves,  // automatic axes, one untitled curve per trial
@@ -57,7 +56,7 @@ public:
 
     int seriesCount() const { return graphCount(); }
 
-private:
+  private:
     QColor nextSeriesColor() const;
 
     Kind m_kind;

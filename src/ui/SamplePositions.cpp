@@ -7,7 +7,8 @@
 #include "GeneralUtilities.h"
 
 bool InstallSamplePositions(const TDirectoryControl& dirs) {
-    const QString target = dirs.BuildPath(TDirectoryControl::DataBase, {QStringLiteral("Positions")});
+    const QString target =
+        dirs.BuildPath(TDirectoryControl::DataBase, {QStringLiteral("Positions")});
     const QString source =
         dirs.BuildPath(TDirectoryControl::ProgramBase, {QStringLiteral("Positions")});
     if (dirs.DataFolder().isEmpty() || QFileInfo::exists(target)) return false;

@@ -8,7 +8,7 @@ class QStackedWidget;
 
 class TSettingsPager : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TSettingsPager(QWidget* parent = nullptr);
 
     // Adds a page under the given tab caption; the pager takes ownership of the page.
@@ -23,7 +23,7 @@ public:
     // The index of the page that holds the widget, or -1.
     int pageIndexOf(const QWidget* widget) const;
 
-private:
+  private:
     QListWidget* m_tabs;
     QStackedWidget* m_pages;
 };

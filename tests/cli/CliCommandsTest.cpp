@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
 #include <charconv>
 #include <sstream>
 #include <string>
@@ -17,8 +16,8 @@
 #include "PositionsCommand.h"
 #include "RunCommand.h"
 #include "SettingsArguments.h"
-#include "settings/MapSettingsForm.h"
 #include "platformfiles/PositionsTextFile.h"
+#include "settings/MapSettingsForm.h"
 
 namespace {
 
@@ -34,8 +33,7 @@ struct CliResult {
     std::string firstErrorLine() const { return err.substr(0, err.find('\n')); }
 };
 
-CliResult cli(const QStringList& args)
-{
+CliResult cli(const QStringList& args) {
     std::ostringstream out, err;
     CliResult r;
     r.code = TCliDispatcher::dispatch(kCommands, args, out, err);
@@ -44,32 +42,28 @@ CliResult cli(const QStringList& args)
     return r;
 }
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 // The sample setting files name their positions files relative to the source tree.
 class CliCommands : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         m_previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(QStringLiteral(VARSOLO_SOURCE_DIR)));
     }
     void TearDown() override { QDir::setCurrent(m_previous); }
 
-private:
+  private:
     QString m_previous;
 };
 
 // The JSON document without its "title" line, which carries the time of the run.
-std::string withoutTitle(const std::string& json)
-{
+std::string withoutTitle(const std::string& json) {
     const std::size_t at = json.find("\n\"title\":");
-    if (at == std::string::npos)
-        return json;
+    if (at == std::string::npos) return json;
     return json.substr(0, at) + json.substr(json.find('\n', at + 1));
 }
 
@@ -79,8 +73,7 @@ struct ExitCase {
     const char* firstErrorLine;  // exact, or the start of the line when it ends with "..."
 };
 
-TEST_F(CliCommands, ExitStatusAndFirstErrorLine)
-{
+TEST_F(CliCommands, ExitStatusAndFirstErrorLine) {
     const QString coin = QStringLiteral("samples/static-coin-flip.ini");
     const ExitCase cases[] = {
         {{"run", coin, "--set", "Trials=20"}, 0, ""},
@@ -88,38 +81,58 @@ TEST_F(CliCommands, ExitStatusAndFirstErrorLine)
         // A check refused the settings: the program's own message, alone on the first line.
         {{"run", coin, "--set", "Trades=0"}, 2, "Positions Per Trial must be greater than zero"},
         {{"run", coin, "--set", "trades=1.5"}, 2, "Positions Per Trial must be integer"},
-        {{"positions", coin, "--set", "Sizing_PercentRisk_Worst="}, 2, "Percent Risk Worst Loss must be real number"},
-        {{"run", coin, "--set", "DataSource_TextFile=T", "--set", "DataSource_TextFile_Filename=no/such.txt"},
-         2, "Text File specified does not exist"},
+        {{"positions", coin, "--set", "Sizing_PercentRisk_Worst="},
+         2,
+         "Percent Risk Worst Loss must be real number"},
+        {{"run", coin, "--set", "DataSource_TextFile=T", "--set",
+          "DataSource_TextFile_Filename=no/such.txt"},
+         2,
+         "Text File specified does not exist"},
         {{"run", coin, "--set", "DataSource_TextFile=T", "--set",
           "DataSource_TextFile_Filename=tests/cli/fixtures/blank-positions.txt"},
-         2, "Data source positions list is empty"},
+         2,
+         "Data source positions list is empty"},
         {{"run", coin, "--set", "DataSource_Corvantis=T"}, 2, "Chart and System name are empty"},
         {{"run", coin, "--set", "DataSource_Corvantis=T", "--set", "DataSource_Corvantis_Chart=ES"},
-         2, "Cannot obtain data when Corvantis is not running"},
+         2,
+         "Cannot obtain data when Corvantis is not running"},
         // The run ended silently.
         {{"run", coin, "--set", "StartingCapital=4000"}, 3, "Run ended without results: ..."},
         {{"run", coin, "--set", "Preprocessing_CutBestWinner_Enabled=T", "--set",
           "Preprocessing_CutBestWinner_Rate=x"},
-         3, "Run ended without results: ..."},
+         3,
+         "Run ended without results: ..."},
         {{"positions", coin, "--set", "Preprocessing_PriceMultiple_Enabled=T", "--set",
           "Preprocessing_PriceMultiple_Value=-"},
-         3, "Run ended without results: ..."},
+         3,
+         "Run ended without results: ..."},
         // Usage and file errors.
         {{}, 1, "Usage:"},
         {{"simulate", coin}, 1, "varsolo-cli: unknown command \"simulate\""},
         {{"run"}, 1, "varsolo-cli run: a setting file is needed"},
         {{"run", coin, coin}, 1, "varsolo-cli run: one setting file only ..."},
-        {{"run", "no/such/file.ini"}, 1, "varsolo-cli run: cannot read setting file \"no/such/file.ini\": ..."},
-        {{"run", coin, "--set", "NoSuchKey=1"}, 1, "varsolo-cli run: unknown setting \"NoSuchKey\" ..."},
-        {{"run", coin, "--set", "Edit_Trades=5"}, 1, "varsolo-cli run: unknown setting \"Edit_Trades\" ..."},
-        {{"run", coin, "--set", "Options_RandSeed_Enabled=true"}, 1, "varsolo-cli run: setting \"Options_RandSeed_Enabled\" is a flag: give T or F"},
-        {{"run", coin, "--set", "Trades"}, 1, "varsolo-cli run: --set needs KEY=VALUE, not \"Trades\""},
+        {{"run", "no/such/file.ini"},
+         1,
+         "varsolo-cli run: cannot read setting file \"no/such/file.ini\": ..."},
+        {{"run", coin, "--set", "NoSuchKey=1"},
+         1,
+         "varsolo-cli run: unknown setting \"NoSuchKey\" ..."},
+        {{"run", coin, "--set", "Edit_Trades=5"},
+         1,
+         "varsolo-cli run: unknown setting \"Edit_Trades\" ..."},
+        {{"run", coin, "--set", "Options_RandSeed_Enabled=true"},
+         1,
+         "varsolo-cli run: setting \"Options_RandSeed_Enabled\" is a flag: give T or F"},
+        {{"run", coin, "--set", "Trades"},
+         1,
+         "varsolo-cli run: --set needs KEY=VALUE, not \"Trades\""},
         {{"run", coin, "--set"}, 1, "varsolo-cli run: --set needs a value"},
         {{"run", coin, "--json"}, 1, "varsolo-cli run: --json needs a value"},
         {{"run", coin, "--out", "x"}, 1, "varsolo-cli run: unknown option \"--out\""},
         {{"positions", coin, "--json", "-"}, 1, "varsolo-cli positions: unknown option \"--json\""},
-        {{"run", coin, "--json", "no/such/folder/out.json"}, 1, "varsolo-cli run: cannot write \"no/such/folder/out.json\": ..."},
+        {{"run", coin, "--json", "no/such/folder/out.json"},
+         1,
+         "varsolo-cli run: cannot write \"no/such/folder/out.json\": ..."},
     };
     for (const ExitCase& c : cases) {
         const CliResult r = cli(c.args);
@@ -139,34 +152,33 @@ TEST_F(CliCommands, ExitStatusAndFirstErrorLine)
     }
 }
 
-TEST_F(CliCommands, RefusalNamesTheSettingAfterTheMessage)
-{
-    const CliResult r = cli({"run", "samples/static-coin-flip.ini", "--set", "Sizing_Conservative_MaxContracts=many"});
+TEST_F(CliCommands, RefusalNamesTheSettingAfterTheMessage) {
+    const CliResult r = cli(
+        {"run", "samples/static-coin-flip.ini", "--set", "Sizing_Conservative_MaxContracts=many"});
     ASSERT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, "Conversative Max Contracts must be real number\n"
-                     "(setting Sizing_Conservative_MaxContracts, now \"many\")\n");
+    EXPECT_EQ(r.err,
+              "Conversative Max Contracts must be real number\n"
+              "(setting Sizing_Conservative_MaxContracts, now \"many\")\n");
 }
 
-TEST_F(CliCommands, SetFlagsFollowRadioGroupsAndClickRules)
-{
+TEST_F(CliCommands, SetFlagsFollowRadioGroupsAndClickRules) {
     // The trend follower reads a text file; checking the static model must uncheck it, or the
     // run would still draw from the file.
-    CliResult r = cli({"positions", "samples/trend-follower.ini", "--set", "DataSource_Static=T", "--set",
-                       "DataSource_Static_Win=30", "--set", "DataSource_Static_Lose=70"});
+    CliResult r = cli({"positions", "samples/trend-follower.ini", "--set", "DataSource_Static=T",
+                       "--set", "DataSource_Static_Win=30", "--set", "DataSource_Static_Lose=70"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::string expected;
-    for (int i = 0; i < 70; ++i)
-        expected += "-100\r\n";
-    for (int i = 0; i < 30; ++i)
-        expected += "100\r\n";
+    for (int i = 0; i < 70; ++i) expected += "-100\r\n";
+    for (int i = 0; i < 30; ++i) expected += "100\r\n";
     EXPECT_EQ(r.out, expected);
 
     // Check boxes changed from the command line enable their edits as a click does.
     TSettingsArguments arguments;
     QString error;
-    ASSERT_TRUE(arguments.parse({"samples/static-coin-flip.ini", "--set", "Preprocessing_CutWorstLoser_Enabled=T",
-                                 "--set", "sizing_percentrisk=T"},
-                                {}, error))
+    ASSERT_TRUE(
+        arguments.parse({"samples/static-coin-flip.ini", "--set",
+                         "Preprocessing_CutWorstLoser_Enabled=T", "--set", "sizing_percentrisk=T"},
+                        {}, error))
         << error.toStdString();
     TMapSettingsForm form;
     ASSERT_TRUE(arguments.prepareForm(form, error)) << error.toStdString();
@@ -177,8 +189,8 @@ TEST_F(CliCommands, SetFlagsFollowRadioGroupsAndClickRules)
     EXPECT_TRUE(form.isControlEnabled("Edit_Sizing_PercentRisk_Margin"));
     EXPECT_FALSE(form.isControlEnabled("Edit_Sizing_Fixed"));
     // Values are put in the edits as typed, blanks included; later --set wins.
-    ASSERT_TRUE(arguments.parse({"samples/static-coin-flip.ini", "--set", "Trials=5", "--set", "Trials= 7 ",
-                                 "--set", "DataSource_Corvantis_Chart=a=b"},
+    ASSERT_TRUE(arguments.parse({"samples/static-coin-flip.ini", "--set", "Trials=5", "--set",
+                                 "Trials= 7 ", "--set", "DataSource_Corvantis_Chart=a=b"},
                                 {}, error));
     TMapSettingsForm typed;
     ASSERT_TRUE(arguments.prepareForm(typed, error));
@@ -186,8 +198,7 @@ TEST_F(CliCommands, SetFlagsFollowRadioGroupsAndClickRules)
     EXPECT_EQ(typed.controlText("Edit_Chart"), "a=b");
 }
 
-TEST_F(CliCommands, PositionsAreThePreprocessedSortedListInTheFileNotation)
-{
+TEST_F(CliCommands, PositionsAreThePreprocessedSortedListInTheFileNotation) {
     const CliResult r = cli({"positions", "samples/mean-reversion-costs.ini"});
     ASSERT_EQ(r.code, 0) << r.err;
 
@@ -196,8 +207,7 @@ TEST_F(CliCommands, PositionsAreThePreprocessedSortedListInTheFileNotation)
     std::sort(raw.begin(), raw.end());
     // 3 cost per position, then 1 % of 280 (2.8, so 3) best winners cut.
     MyDoubleList expected(raw.begin(), raw.end() - 3);
-    for (double& v : expected)
-        v -= 3;
+    for (double& v : expected) v -= 3;
     EXPECT_EQ(QByteArray::fromStdString(r.out),
               TPositionsTextFile::toText(expected, TPositionsTextFile::systemDecimalSeparator()));
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 277);
@@ -212,8 +222,7 @@ TEST_F(CliCommands, PositionsAreThePreprocessedSortedListInTheFileNotation)
 }
 
 // Every number token of a JSON text must be the shortest text that reads back to its double.
-void expectShortestNumbers(const std::string& json)
-{
+void expectShortestNumbers(const std::string& json) {
     static const QRegularExpression number(QStringLiteral(R"((?<=[\[,:])-?[0-9][0-9.eE+-]*)"));
     auto it = number.globalMatch(QString::fromStdString(json));
     int checked = 0;
@@ -230,10 +239,9 @@ void expectShortestNumbers(const std::string& json)
     EXPECT_GT(checked, 100);
 }
 
-TEST_F(CliCommands, JsonDocumentHoldsTheSortedColumnsAndHistogram)
-{
-    const CliResult r = cli({"run", "samples/trend-follower.ini", "--set", "Trials=300", "--set", "Trades=80",
-                             "--json", "-"});
+TEST_F(CliCommands, JsonDocumentHoldsTheSortedColumnsAndHistogram) {
+    const CliResult r = cli({"run", "samples/trend-follower.ini", "--set", "Trials=300", "--set",
+                             "Trades=80", "--json", "-"});
     ASSERT_EQ(r.code, 0) << r.err;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
@@ -249,7 +257,7 @@ TEST_F(CliCommands, JsonDocumentHoldsTheSortedColumnsAndHistogram)
 
     const QJsonObject columns = o["columns"].toObject();
     const QStringList names = {"terminalEquity", "terminalProfit", "maxDrawdown", "maxDrawdownPct",
-                               "longestWinRun", "longestLossRun", "worstEquity"};
+                               "longestWinRun",  "longestLossRun", "worstEquity"};
     EXPECT_EQ(columns.keys().size(), names.size());
     for (const QString& name : names) {
         const QJsonArray column = columns[name].toArray();
@@ -262,8 +270,7 @@ TEST_F(CliCommands, JsonDocumentHoldsTheSortedColumnsAndHistogram)
     int stopped = 0;
     for (qsizetype i = 0; i < equity.size(); ++i) {
         EXPECT_EQ(profit[i].toDouble(), equity[i].toDouble() - 250000);
-        if (equity[i].toDouble() <= 150000)
-            ++stopped;
+        if (equity[i].toDouble() <= 150000) ++stopped;
     }
     EXPECT_EQ(o["stoppedAtMinimum"].toInt(), stopped);
 
@@ -281,9 +288,9 @@ TEST_F(CliCommands, JsonDocumentHoldsTheSortedColumnsAndHistogram)
     expectShortestNumbers(r.out);
 }
 
-TEST_F(CliCommands, EquityCurvesComeOnePerTrialWhenSwitchedOn)
-{
-    const CliResult r = cli({"run", "samples/swing-trader-curves.ini", "--set", "Trials=25", "--json", "-"});
+TEST_F(CliCommands, EquityCurvesComeOnePerTrialWhenSwitchedOn) {
+    const CliResult r =
+        cli({"run", "samples/swing-trader-curves.ini", "--set", "Trials=25", "--json", "-"});
     ASSERT_EQ(r.code, 0) << r.err;
     const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
     const QJsonArray curves = o["equityCurves"].toArray();
@@ -299,13 +306,12 @@ TEST_F(CliCommands, EquityCurvesComeOnePerTrialWhenSwitchedOn)
     // The curves end where the trials ended: their last points are the terminal equities.
     std::sort(finals.begin(), finals.end());
     const QJsonArray equity = o["columns"].toObject()["terminalEquity"].toArray();
-    for (qsizetype i = 0; i < equity.size(); ++i)
-        EXPECT_EQ(finals[i], equity[i].toDouble());
+    for (qsizetype i = 0; i < equity.size(); ++i) EXPECT_EQ(finals[i], equity[i].toDouble());
 }
 
-TEST_F(CliCommands, FixedSeedGivesTheSameDocumentTwice)
-{
-    const QStringList args = {"run", "samples/static-coin-flip.ini", "--set", "Trials=200", "--json", "-"};
+TEST_F(CliCommands, FixedSeedGivesTheSameDocumentTwice) {
+    const QStringList args = {
+        "run", "samples/static-coin-flip.ini", "--set", "Trials=200", "--json", "-"};
     const CliResult first = cli(args);
     const CliResult second = cli(args);
     ASSERT_EQ(first.code, 0);
@@ -319,17 +325,21 @@ TEST_F(CliCommands, FixedSeedGivesTheSameDocumentTwice)
     // The same document goes to a file when one is named.
     QTemporaryDir dir;
     const QString path = dir.filePath("run.json");
-    const CliResult toFile = cli({"run", "samples/static-coin-flip.ini", "--set", "Trials=200", "--json", path});
+    const CliResult toFile =
+        cli({"run", "samples/static-coin-flip.ini", "--set", "Trials=200", "--json", path});
     ASSERT_EQ(toFile.code, 0);
     EXPECT_TRUE(toFile.out.empty());
     EXPECT_EQ(withoutTitle(readAll(path).toStdString()), withoutTitle(first.out));
 }
 
-TEST_F(CliCommands, SummaryShowsPercentilesAndStoppedTrials)
-{
-    const QStringList args = {"run", "tests/cli/fixtures/tiny-static.ini", "--set", "Options_RandSeed_Enabled=T",
-                              "--set", "Trades=1", "--set", "Trials=10", "--set", "StartingCapital=5100",
-                              "--set", "MinimumCapital=5000", "--set", "Sizing_FixedSize_Contracts=1"};
+TEST_F(CliCommands, SummaryShowsPercentilesAndStoppedTrials) {
+    const QStringList args = {"run",   "tests/cli/fixtures/tiny-static.ini",
+                              "--set", "Options_RandSeed_Enabled=T",
+                              "--set", "Trades=1",
+                              "--set", "Trials=10",
+                              "--set", "StartingCapital=5100",
+                              "--set", "MinimumCapital=5000",
+                              "--set", "Sizing_FixedSize_Contracts=1"};
     const CliResult summary = cli(args);
     ASSERT_EQ(summary.code, 0) << summary.err;
     const CliResult json = cli(args + QStringList{"--json", "-"});
@@ -345,17 +355,18 @@ TEST_F(CliCommands, SummaryShowsPercentilesAndStoppedTrials)
     }
     ASSERT_GT(losses, 0);
     EXPECT_EQ(o["stoppedAtMinimum"].toInt(), losses);
-    const std::string stoppedLine = "Stopped at minimum capital: " + std::to_string(losses) + " of 10 trials (" +
-                                    std::to_string(losses * 10) + (TPositionsTextFile::systemDecimalSeparator() == '.' ? "." : ",") +
-                                    "00%)";
+    const std::string stoppedLine =
+        "Stopped at minimum capital: " + std::to_string(losses) + " of 10 trials (" +
+        std::to_string(losses * 10) +
+        (TPositionsTextFile::systemDecimalSeparator() == '.' ? "." : ",") + "00%)";
     EXPECT_NE(summary.out.find(stoppedLine), std::string::npos) << summary.out;
-    for (const char* row : {"Terminal equity $", "Terminal profit $", "Max drawdown $", "Max drawdown %",
-                            "Longest win run", "Longest loss run", "Worst equity $"})
+    for (const char* row :
+         {"Terminal equity $", "Terminal profit $", "Max drawdown $", "Max drawdown %",
+          "Longest win run", "Longest loss run", "Worst equity $"})
         EXPECT_NE(summary.out.find(row), std::string::npos) << row;
 }
 
-TEST_F(CliCommands, HelpGoesToStdoutWithSuccess)
-{
+TEST_F(CliCommands, HelpGoesToStdoutWithSuccess) {
     const CliResult r = cli({"--help"});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("varsolo-cli run SETTINGS"), std::string::npos);
@@ -364,7 +375,8 @@ TEST_F(CliCommands, HelpGoesToStdoutWithSuccess)
     for (const char* command : {"run", "positions"}) {
         const CliResult help = cli({command, "--help"});
         EXPECT_EQ(help.code, 0) << command;
-        EXPECT_EQ(help.out.rfind(std::string("Usage: varsolo-cli ") + command + " SETTINGS", 0), 0u) << help.out;
+        EXPECT_EQ(help.out.rfind(std::string("Usage: varsolo-cli ") + command + " SETTINGS", 0), 0u)
+            << help.out;
     }
 }
 

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <sstream>
 #include <string>
 
@@ -22,8 +21,7 @@ struct Outcome {
     std::string err;
 };
 
-Outcome convert(const QStringList& args)
-{
+Outcome convert(const QStringList& args) {
     std::ostringstream out, err;
     Outcome r;
     r.code = TCliDispatcher::dispatch(kCommands, QStringList{"convert"} + args, out, err);
@@ -31,20 +29,18 @@ Outcome convert(const QStringList& args)
     return r;
 }
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
-TEST(ConvertCommand, WritesTheClosedPositionsOrSaysWhyNot)
-{
+TEST(ConvertCommand, WritesTheClosedPositionsOrSaysWhyNot) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     TPerformanceFileWriter writer;
-    writer.addClosedPositionTable({{TPerformanceFileWriter::closed(100, 5),
-                                    TPerformanceFileWriter::closed(-50, 5)},
-                                   {TPerformanceFileWriter::closed(12.5, 0.25)}});
+    writer.addClosedPositionTable(
+        {{TPerformanceFileWriter::closed(100, 5), TPerformanceFileWriter::closed(-50, 5)},
+         {TPerformanceFileWriter::closed(12.5, 0.25)}});
     const QString source = dir.filePath("sys.perf");
     ASSERT_TRUE(writer.writeContainer(source));
     const QString target = dir.filePath("out.txt");

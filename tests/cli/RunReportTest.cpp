@@ -10,8 +10,7 @@
 
 namespace {
 
-TEST(RunReport, PercentileIsTheElementAtTheFlooredRankClamped)
-{
+TEST(RunReport, PercentileIsTheElementAtTheFlooredRankClamped) {
     const MyDoubleList ten = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     const MyDoubleList three = {10, 20, 30};
     const struct {
@@ -19,29 +18,36 @@ TEST(RunReport, PercentileIsTheElementAtTheFlooredRankClamped)
         double p;
         double expected;
     } cases[] = {
-        {&ten, 0, 0},    {&ten, 5, 0},     {&ten, 25, 2},    {&ten, 50, 5},   {&ten, 75, 7},
-        {&ten, 95, 9},   {&ten, 100, 9},   {&three, 0, 10},  {&three, 25, 10}, {&three, 50, 20},
-        {&three, 75, 30}, {&three, 100, 30},
+        {&ten, 0, 0},     {&ten, 5, 0},     {&ten, 25, 2},    {&ten, 50, 5},
+        {&ten, 75, 7},    {&ten, 95, 9},    {&ten, 100, 9},   {&three, 0, 10},
+        {&three, 25, 10}, {&three, 50, 20}, {&three, 75, 30}, {&three, 100, 30},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TRunReport::percentile(*c.column, c.p), c.expected) << "n " << c.column->size() << " p " << c.p;
+        EXPECT_EQ(TRunReport::percentile(*c.column, c.p), c.expected)
+            << "n " << c.column->size() << " p " << c.p;
     EXPECT_EQ(TRunReport::percentile({}, 50), 0);
 }
 
-TEST(RunReport, JsonNumbersAreShortestRoundTripAndStringsEscaped)
-{
+TEST(RunReport, JsonNumbersAreShortestRoundTripAndStringsEscaped) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double value;
         const char* text;
     } numbers[] = {
-        {0.1, "0.1"},        {0.1 + 0.2, "0.30000000000000004"}, {1.0 / 3.0, "0.3333333333333333"},
-        {250000, "250000"},  {-12.5, "-12.5"},                  {1e21, "1e+21"},
-        {5e-324, "5e-324"},  {0.0, "0"},                        {-0.0, "0"},
-        {inf, "null"},       {-inf, "null"},                    {std::nan(""), "null"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {250000, "250000"},
+        {-12.5, "-12.5"},
+        {1e21, "1e+21"},
+        {5e-324, "5e-324"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {inf, "null"},
+        {-inf, "null"},
+        {std::nan(""), "null"},
     };
-    for (const auto& c : numbers)
-        EXPECT_EQ(TJsonWriter::formatNumber(c.value), c.text) << c.value;
+    for (const auto& c : numbers) EXPECT_EQ(TJsonWriter::formatNumber(c.value), c.text) << c.value;
 
     const struct {
         QString text;
@@ -53,12 +59,10 @@ TEST(RunReport, JsonNumbersAreShortestRoundTripAndStringsEscaped)
         {QString(QChar(1)), R"("\u0001")"},
         {QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "\"\xc3\xa9t\xc3\xa9\""},
     };
-    for (const auto& c : strings)
-        EXPECT_EQ(TJsonWriter::escape(c.text), c.json) << c.json;
+    for (const auto& c : strings) EXPECT_EQ(TJsonWriter::escape(c.text), c.json) << c.json;
 }
 
-TEST(RunReport, JsonWriterPlacesSeparatorsInNestedValues)
-{
+TEST(RunReport, JsonWriterPlacesSeparatorsInNestedValues) {
     std::ostringstream out;
     TOutputTarget target(QString(), out);
     ASSERT_TRUE(target.open());

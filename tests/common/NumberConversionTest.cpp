@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <QString>
+#include <cmath>
 #include <limits>
 
 #include "common/NumberConversion.h"

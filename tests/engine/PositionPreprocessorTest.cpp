@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/LocalText.h"
-
 #include <numeric>
 
+#include "engine/PositionPreprocessor.h"
 #include "settings/FormRules.h"
 #include "settings/MapSettingsForm.h"
-#include "engine/PositionPreprocessor.h"
+#include "support/LocalText.h"
 
 namespace {
 MyDoubleList ramp(int n) {
@@ -47,18 +46,17 @@ TEST(PositionPreprocessor, CutsRoundHalfToEven) {
         int count;
         const char* winnerPct;  // nullptr: step off
         const char* loserPct;
-        std::size_t first;      // index into ramp(count) of the first entry left
+        std::size_t first;  // index into ramp(count) of the first entry left
         std::size_t left;
     };
     const Case cases[] = {
-        {50, "1", nullptr, 0, 50},     // 0.5 rounds to 0
-        {150, "1", nullptr, 0, 148},   // 1.5 rounds to 2
-        {250, "1", nullptr, 0, 248},   // 2.5 rounds to 2
-        {150, nullptr, "1", 2, 148},   // the smallest go
-        {100, "10", "10", 9, 81},      // 10 of 100, then 9 of the 90 left
-        {100, "0", "0", 0, 100},
-        {100, "100", nullptr, 0, 0},
-        {100, "250", nullptr, 0, 0},   // above 100 % empties the list
+        {50, "1", nullptr, 0, 50},    // 0.5 rounds to 0
+        {150, "1", nullptr, 0, 148},  // 1.5 rounds to 2
+        {250, "1", nullptr, 0, 248},  // 2.5 rounds to 2
+        {150, nullptr, "1", 2, 148},  // the smallest go
+        {100, "10", "10", 9, 81},     // 10 of 100, then 9 of the 90 left
+        {100, "0", "0", 0, 100},       {100, "100", nullptr, 0, 0},
+        {100, "250", nullptr, 0, 0},  // above 100 % empties the list
         {100, nullptr, "1e300", 0, 0},
     };
     for (const Case& c : cases) {
@@ -70,8 +68,8 @@ TEST(PositionPreprocessor, CutsRoundHalfToEven) {
         const MyDoubleList all = ramp(c.count);
         const MyDoubleList expected(all.begin() + static_cast<std::ptrdiff_t>(c.first),
                                     all.begin() + static_cast<std::ptrdiff_t>(c.first + c.left));
-        EXPECT_EQ(list, expected) << c.count << " cut " << (c.winnerPct ? c.winnerPct : "-")
-                                  << '/' << (c.loserPct ? c.loserPct : "-");
+        EXPECT_EQ(list, expected) << c.count << " cut " << (c.winnerPct ? c.winnerPct : "-") << '/'
+                                  << (c.loserPct ? c.loserPct : "-");
     }
 }
 

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cfenv>
-
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 
 #include "engine/PositionSizer.h"
@@ -121,10 +120,11 @@ TEST(PositionSizer, ShortcutsAgreeWithPlainDivision) {
     for (const double den : dens) {
         for (int k = -3; k < 3000; ++k) {
             const double exact = k * den;
-            for (const double num : {exact, std::nextafter(exact, -1e300),
-                                     std::nextafter(exact, 1e300), exact + den / 2,
-                                     exact + rng.randomIndex(1000000) * den / 1e6}) {
-                EXPECT_EQ(TPositionSizer::truncQuotient(num, den), TPositionSizer::trunc64(num / den))
+            for (const double num :
+                 {exact, std::nextafter(exact, -1e300), std::nextafter(exact, 1e300),
+                  exact + den / 2, exact + rng.randomIndex(1000000) * den / 1e6}) {
+                EXPECT_EQ(TPositionSizer::truncQuotient(num, den),
+                          TPositionSizer::trunc64(num / den))
                     << num << " / " << den;
             }
         }
@@ -157,9 +157,8 @@ TEST(PositionSizer, ShortcutsAgreeWithPlainDivision) {
     PosSizingRec conservative = defaults(SizingConservative);
     conservative.ConservativeMaxContracts = 3;
     for (double equity = 20900; equity < 21100; equity += 0.125) {
-        const double plain =
-            std::min(3.0, TPositionSizer::trunc64(TPositionSizer::conservativeTarget(conservative,
-                                                                                     equity)));
+        const double plain = std::min(
+            3.0, TPositionSizer::trunc64(TPositionSizer::conservativeTarget(conservative, equity)));
         EXPECT_EQ(TPositionSizer::calcPositionSize(conservative, 0, equity, 0), plain) << equity;
     }
 }

@@ -1,20 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "support/LocalText.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 
-#include "settings/FormRules.h"
-#include "settings/MapSettingsForm.h"
 #include "engine/PlatformLink.h"
 #include "engine/PositionSource.h"
+#include "settings/FormRules.h"
+#include "settings/MapSettingsForm.h"
+#include "support/LocalText.h"
 
 namespace {
 class FakePlatform : public TPlatformLink {
-public:
+  public:
     bool running = true;
     bool succeed = true;
     QString chart;
@@ -109,7 +108,8 @@ TEST(PositionSource, FailuresShowTheirMessageAndLeaveTheListEmpty) {
              text(f, "Edit_Chart", QStringLiteral("ES"));
          },
          false, "Cannot obtain data when Corvantis is not running", ""},
-        {"winners not whole", [&](TMapSettingsForm& f) { text(f, "Edit_Winners", localText("50.5")); }, false,
+        {"winners not whole",
+         [&](TMapSettingsForm& f) { text(f, "Edit_Winners", localText("50.5")); }, false,
          "Winning Percentage must be integer from 0 to 100", ""},
         {"winners above 100", [&](TMapSettingsForm& f) { text(f, "Edit_Winners", "101"); }, false,
          "Winning Percentage must be integer from 0 to 100", ""},

@@ -52,10 +52,10 @@ TEST(ResultChartData, HistogramCaption) {
     EXPECT_EQ(TResultChartData::positionHistogram({1, 2, 3, 4}, u'.').caption,
               QStringLiteral("Return Per Unit Position ($)  [# of Entries = 4, Min = 1.00, "
                              "Max = 4.00, Avg = 2.50]"));
-    EXPECT_EQ(TResultChartData::positionHistogram({-1234.567, -0.001, 0.004, 98765.4321}, u',')
-                  .caption,
-              QStringLiteral("Return Per Unit Position ($)  [# of Entries = 4, Min = -1234,57, "
-                             "Max = 98765,43, Avg = 24382,72]"));
+    EXPECT_EQ(
+        TResultChartData::positionHistogram({-1234.567, -0.001, 0.004, 98765.4321}, u',').caption,
+        QStringLiteral("Return Per Unit Position ($)  [# of Entries = 4, Min = -1234,57, "
+                       "Max = 98765,43, Avg = 24382,72]"));
     EXPECT_TRUE(TResultChartData::positionHistogram({}, u'.').caption.isEmpty());
     EXPECT_EQ(TResultChartData::formatTwoDecimals(-0.001, u'.'), QStringLiteral("0.00"));
 }
@@ -67,12 +67,9 @@ TEST(ResultChartData, FitValueAxis) {
         TAxisRange expected;
     };
     const Case cases[] = {
-        {0, 100, true, true, {false, -2, 102}},
-        {100, 0, true, true, {false, -2, 102}},
-        {0, 100, true, false, {false, 0, 102}},
-        {0, 100, false, true, {false, -2, 100}},
-        {0, 100, false, false, {true, 0, 0}},
-        {7, 7, true, true, {false, 7, 7}},
+        {0, 100, true, true, {false, -2, 102}}, {100, 0, true, true, {false, -2, 102}},
+        {0, 100, true, false, {false, 0, 102}}, {0, 100, false, true, {false, -2, 100}},
+        {0, 100, false, false, {true, 0, 0}},   {7, 7, true, true, {false, 7, 7}},
     };
     for (const Case& c : cases) {
         const TAxisRange r = TResultChartData::fitValueAxis(c.lo, c.hi, c.above, c.below);

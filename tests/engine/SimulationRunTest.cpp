@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "support/LocalText.h"
-
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 
-#include "settings/FormRules.h"
-#include "settings/MapSettingsForm.h"
 #include "engine/PlatformLink.h"
 #include "engine/RunTitle.h"
 #include "engine/SimulationRun.h"
+#include "settings/FormRules.h"
+#include "settings/MapSettingsForm.h"
+#include "support/LocalText.h"
 
 namespace {
 void set(TMapSettingsForm& form, const char* name, const char* text) {
@@ -211,7 +210,7 @@ TEST(SimulationRun, TooManyTrialsForMemoryAreRefused) {
 }
 
 class FakePlatform : public TPlatformLink {
-public:
+  public:
     bool isCorvantisRunning() override { return true; }
     bool getChartSystemPositions(const QString&, const QString&, MyDoubleList& positions,
                                  double& sourceDays) override {

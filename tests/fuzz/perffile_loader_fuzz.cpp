@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +13,9 @@
 #include <string_view>
 
 #include "platformfiles/ClosedPositionExtractor.h"
-#include "support/PerformanceFileWriter.h"
 #include "platformfiles/asFastFileLoader.h"
 #include "platformfiles/asTradingSystemData.h"
+#include "support/PerformanceFileWriter.h"
 
 namespace {
 
@@ -34,27 +33,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     QByteArray bytes;
     switch (data[0] % 3) {
-    case 0:
-        bytes = QByteArray(rest.data(), static_cast<qsizetype>(rest.size()));
-        break;
-    case 1:
-        bytes = TPerformanceFileWriter::container(rest, 1012, 1);
-        break;
-    default:
-        bytes = TPerformanceFileWriter::container("", static_cast<std::int32_t>(data[0]) - 200).left(17);
-        bytes.append(rest.data(), static_cast<qsizetype>(rest.size()));
-        break;
+        case 0:
+            bytes = QByteArray(rest.data(), static_cast<qsizetype>(rest.size()));
+            break;
+        case 1:
+            bytes = TPerformanceFileWriter::container(rest, 1012, 1);
+            break;
+        default:
+            bytes = TPerformanceFileWriter::container("", static_cast<std::int32_t>(data[0]) - 200)
+                        .left(17);
+            bytes.append(rest.data(), static_cast<qsizetype>(rest.size()));
+            break;
     }
     const QString file = workDir->filePath(QStringLiteral("input.perf"));
     {
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
         out.write(bytes);
     }
 
@@ -72,16 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t closed = 0;
         for (int slot = 0; slot < model.closedPositions.slotCount(); ++slot)
             closed += static_cast<std::size_t>(model.closedPositions.getList(slot)->count());
-        if (ok && closed != positions.size())
-            std::abort();
+        if (ok && closed != positions.size()) std::abort();
         if (closed > static_cast<std::size_t>(loader.keyCount()))
             std::abort();  // more items than the file has keys
     } catch (const std::exception&) {
-        if (ok)
-            std::abort();  // the extraction succeeded on the same file
+        if (ok) std::abort();  // the extraction succeeded on the same file
     }
 
-    if (!QDir(tempFolder()).isEmpty())
-        std::abort();  // a temporary file outlived its load
+    if (!QDir(tempFolder()).isEmpty()) std::abort();  // a temporary file outlived its load
     return 0;
 }

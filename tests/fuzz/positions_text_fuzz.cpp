@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -26,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString file = workDir->filePath(QStringLiteral("positions.txt"));
     {
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
         out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
     for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
@@ -35,25 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!TPositionsTextFile::load(file, positions, separator))
             std::abort();  // an existing readable file always loads
         std::size_t lines = 1;
-        for (std::size_t i = 0; i < size; ++i)
-            lines += data[i] == '\n' || data[i] == '\r';
-        if (positions.size() > lines)
-            std::abort();
+        for (std::size_t i = 0; i < size; ++i) lines += data[i] == '\n' || data[i] == '\r';
+        if (positions.size() > lines) std::abort();
         for (const double value : positions) {
-            if (!std::isfinite(value))
-                std::abort();
+            if (!std::isfinite(value)) std::abort();
             double back = 0;
             const QString text = TPositionsTextFile::formatValue(value, separator);
-            if (!TPositionsTextFile::parseValue(text, separator, back))
-                std::abort();
-            if (std::fabs(back - value) > std::fabs(value) * 1e-14)
-                std::abort();
+            if (!TPositionsTextFile::parseValue(text, separator, back)) std::abort();
+            if (std::fabs(back - value) > std::fabs(value) * 1e-14) std::abort();
         }
     }
     // The number reader on arbitrary text, blanks and control characters included.
     double direct = 0;
-    (void)TPositionsTextFile::parseValue(QString::fromLatin1(reinterpret_cast<const char*>(data),
-                                                             static_cast<qsizetype>(size)),
-                                         QLatin1Char('.'), direct);
+    (void)TPositionsTextFile::parseValue(
+        QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+        QLatin1Char('.'), direct);
     return 0;
 }

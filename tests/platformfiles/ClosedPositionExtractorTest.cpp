@@ -1,9 +1,8 @@
 #include <QFileInfo>
-
 #include <string>
 
-#include "support/PerfFileFixture.h"
 #include "platformfiles/ClosedPositionExtractor.h"
+#include "support/PerfFileFixture.h"
 #include "support/PerformanceFileWriter.h"
 
 namespace {
@@ -11,7 +10,7 @@ namespace {
 constexpr auto closed = &TPerformanceFileWriter::closed;
 
 class ClosedPositionExtractorTest : public PerfFileFixture {
-protected:
+  protected:
     bool extract(const QString& file) {
         positions = {123.0};  // the extraction must start from an empty list
         return TClosedPositionExtractor::extractClosedPositions(file, positions, days);
@@ -56,12 +55,16 @@ TEST_F(ClosedPositionExtractorTest, FilesWithoutClosedPositionsGiveAnEmptyList) 
 }
 
 TEST_F(ClosedPositionExtractorTest, FailuresLeaveTheListEmptyAndTheDaysAlone) {
-    const QString damagedCount = writeBytes("count.perf", std::string_view("ClosedPositionsTableCount=2000000000\n"));
-    const QString overflow = writeBytes("overflow.perf", std::string_view(
-        "ClosedPositionsTableCount=1\nClosedPositionsTableItem_0_ClosedPositionsListCount=1\n"
-        "ClosedPositionsTableItem_0_ClosedPositionsListItem_0_Position_PosProfit=@1e999\n"));
+    const QString damagedCount =
+        writeBytes("count.perf", std::string_view("ClosedPositionsTableCount=2000000000\n"));
+    const QString overflow = writeBytes(
+        "overflow.perf",
+        std::string_view(
+            "ClosedPositionsTableCount=1\nClosedPositionsTableItem_0_ClosedPositionsListCount=1\n"
+            "ClosedPositionsTableItem_0_ClosedPositionsListItem_0_Position_PosProfit=@1e999\n"));
     const QString negative = writeBytes("negative.perf", std::string_view("MarginCount=-1\n"));
-    for (const QString& file : {path("missing.perf"), path("tmp"), damagedCount, overflow, negative}) {
+    for (const QString& file :
+         {path("missing.perf"), path("tmp"), damagedCount, overflow, negative}) {
         SCOPED_TRACE(file.toStdString());
         days = -42;
         EXPECT_FALSE(extract(file));
@@ -72,7 +75,8 @@ TEST_F(ClosedPositionExtractorTest, FailuresLeaveTheListEmptyAndTheDaysAlone) {
 }
 
 TEST_F(ClosedPositionExtractorTest, ShippedSamplesAreUsableSources) {
-    for (const char* name : {"/samples/trend-system.perf", "/samples/trend-system-compressed.perf"}) {
+    for (const char* name :
+         {"/samples/trend-system.perf", "/samples/trend-system-compressed.perf"}) {
         SCOPED_TRACE(name);
         const QString file = QStringLiteral(VARSOLO_SOURCE_DIR) + QLatin1String(name);
         ASSERT_TRUE(QFileInfo::exists(file));

@@ -1,13 +1,12 @@
 #include <QFileInfo>
-
 #include <stdexcept>
 #include <string>
 
-#include "support/PerfFileFixture.h"
 #include "platformfiles/CompressedStringListFile.h"
-#include "support/PerformanceFileWriter.h"
 #include "platformfiles/TempFileUtilities.h"
 #include "platformfiles/asFastFileLoader.h"
+#include "support/PerfFileFixture.h"
+#include "support/PerformanceFileWriter.h"
 
 namespace {
 
@@ -18,7 +17,8 @@ std::string value(const TasFastFileLoader& loader, std::string_view key) {
 }
 
 TEST_F(FastFileLoaderTest, SplitsLinesAtFirstEqualsAndMatchesKeysWithoutCase) {
-    const TasFastFileLoader loader(writeBytes("plain.txt", std::string_view("A=1\r\nb=x=y\r\nC\r\n")));
+    const TasFastFileLoader loader(
+        writeBytes("plain.txt", std::string_view("A=1\r\nb=x=y\r\nC\r\n")));
     EXPECT_EQ(value(loader, "A"), "1");
     EXPECT_EQ(value(loader, "a"), "1");
     EXPECT_EQ(value(loader, "B"), "x=y");
@@ -89,7 +89,8 @@ TEST_F(FastFileLoaderTest, BlanksBelongToTheKey) {
 }
 
 TEST_F(FastFileLoaderTest, SharesZeroAndOneAndKeepsNoValueOfRepeatedKeys) {
-    const TasFastFileLoader loader(writeBytes("pool.txt", std::string_view("A=0\nB=1\nC=0\nD=7\nd=8\nE=1\n")));
+    const TasFastFileLoader loader(
+        writeBytes("pool.txt", std::string_view("A=0\nB=1\nC=0\nD=7\nd=8\nE=1\n")));
     EXPECT_EQ(value(loader, "C"), "0");
     EXPECT_EQ(value(loader, "E"), "1");
     EXPECT_EQ(value(loader, "D"), "7");
@@ -117,7 +118,8 @@ TEST_F(FastFileLoaderTest, LinesAcrossReadBoundariesAreWhole) {
 TEST_F(FastFileLoaderTest, OverlongKeysDropTheirLineAndOverlongValuesAreCut) {
     const std::string longKey(TasFastFileLoader::kMaxFieldLength + 1, 'k');
     const std::string longValue(5000, 'v');
-    const std::string text = longKey + "=1\nA=" + longValue + "\n" + std::string(1024, 'm') + "=2\n";
+    const std::string text =
+        longKey + "=1\nA=" + longValue + "\n" + std::string(1024, 'm') + "=2\n";
     const TasFastFileLoader loader(writeBytes("long.txt", text));
     EXPECT_EQ(loader.keyCount(), 2);
     EXPECT_EQ(value(loader, "A"), std::string(TasFastFileLoader::kMaxFieldLength, 'v'));
@@ -138,7 +140,8 @@ TEST_F(FastFileLoaderTest, ContainerVersionsUpTo1012AreInflated) {
         std::int32_t version;
         bool inflated;
     };
-    for (const Case c : {Case{1012, true}, Case{0, true}, Case{-7, true}, Case{1013, false}, Case{70000, false}}) {
+    for (const Case c :
+         {Case{1012, true}, Case{0, true}, Case{-7, true}, Case{1013, false}, Case{70000, false}}) {
         SCOPED_TRACE(c.version);
         const TasFastFileLoader loader(
             writeBytes("c.perf", TPerformanceFileWriter::container(text, c.version, 0)));
@@ -155,12 +158,16 @@ TEST_F(FastFileLoaderTest, ContainerVersionsUpTo1012AreInflated) {
 TEST_F(FastFileLoaderTest, HeaderCheck) {
     const QByteArray good = TPerformanceFileWriter::container("A=1\n", 1012);
     TCompressedStringListFile::Header header;
-    EXPECT_TRUE(TCompressedStringListFile::isCompressedStringListFile(writeBytes("good", good), header));
+    EXPECT_TRUE(
+        TCompressedStringListFile::isCompressedStringListFile(writeBytes("good", good), header));
     QByteArray lower = good;
     lower[0] = 'c';
-    EXPECT_FALSE(TCompressedStringListFile::isCompressedStringListFile(writeBytes("lower", lower), header));
-    EXPECT_FALSE(TCompressedStringListFile::isCompressedStringListFile(writeBytes("short", good.left(12)), header));
-    EXPECT_TRUE(TCompressedStringListFile::isCompressedStringListFile(writeBytes("exact", good.left(13)), header));
+    EXPECT_FALSE(
+        TCompressedStringListFile::isCompressedStringListFile(writeBytes("lower", lower), header));
+    EXPECT_FALSE(TCompressedStringListFile::isCompressedStringListFile(
+        writeBytes("short", good.left(12)), header));
+    EXPECT_TRUE(TCompressedStringListFile::isCompressedStringListFile(
+        writeBytes("exact", good.left(13)), header));
     EXPECT_FALSE(TCompressedStringListFile::isCompressedStringListFile(path("missing"), header));
 }
 
@@ -209,16 +216,19 @@ TEST_F(FastFileLoaderTest, BytesAfterTheStreamAreIgnored) {
 }
 
 TEST_F(FastFileLoaderTest, InflationStopsAtTheLimitAndKeepsWhatCameOut) {
-    const QString file = writeBytes("bomb.perf", TPerformanceFileWriter::container(std::string(1 << 20, 'x')));
+    const QString file =
+        writeBytes("bomb.perf", TPerformanceFileWriter::container(std::string(1 << 20, 'x')));
     const QString temp = path("inflated");
     std::unique_ptr<QFile> out;
     qint64 size = -1;
     bool whole = true;
-    ASSERT_TRUE(TCompressedStringListFile::decompressToTempFile(file, temp, out, size, 1000, &whole));
+    ASSERT_TRUE(
+        TCompressedStringListFile::decompressToTempFile(file, temp, out, size, 1000, &whole));
     EXPECT_EQ(size, 1000);
     EXPECT_EQ(out->readAll(), QByteArray(1000, 'x'));
     EXPECT_FALSE(whole);  // the text was cut: its last line is not to be trusted
-    ASSERT_TRUE(TCompressedStringListFile::decompressToTempFile(file, temp, out, size, 1 << 20, &whole));
+    ASSERT_TRUE(
+        TCompressedStringListFile::decompressToTempFile(file, temp, out, size, 1 << 20, &whole));
     EXPECT_EQ(size, 1 << 20);
     EXPECT_TRUE(whole);  // a limit that the stream just fits cuts nothing
 
@@ -230,8 +240,8 @@ TEST_F(FastFileLoaderTest, NotAContainerCreatesNoTemporaryFile) {
     const QString temp = path("never");
     std::unique_ptr<QFile> out;
     qint64 size = -1;
-    EXPECT_FALSE(TCompressedStringListFile::decompressToTempFile(writeBytes("p", std::string_view("A=1\n")),
-                                                                 temp, out, size));
+    EXPECT_FALSE(TCompressedStringListFile::decompressToTempFile(
+        writeBytes("p", std::string_view("A=1\n")), temp, out, size));
     EXPECT_EQ(size, 0);
     EXPECT_FALSE(QFileInfo::exists(temp));
 }
@@ -263,7 +273,8 @@ TEST_F(FastFileLoaderTest, TemporaryFileNamesAreStampedCountedAndClaimed) {
     EXPECT_TRUE(QFileInfo::exists(first));
     EXPECT_EQ(QFileInfo(first).canonicalPath(), QFileInfo(tempFolder()).canonicalFilePath());
     EXPECT_TRUE(QFileInfo(first).fileName().startsWith(QStringLiteral("Corvantis_tmp_")));
-    EXPECT_EQ(QFileInfo(first).fileName().size(), QStringLiteral("Corvantis_tmp_yymmdd_hhnnss_01").size());
+    EXPECT_EQ(QFileInfo(first).fileName().size(),
+              QStringLiteral("Corvantis_tmp_yymmdd_hhnnss_01").size());
     EXPECT_TRUE(first.endsWith(QStringLiteral("_01")));
 }
 

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "support/PerfFileFixture.h"
 #include "platformfiles/asFastFileLoader.h"
 #include "platformfiles/asFastLookupTable.h"
 #include "platformfiles/asItemBudget.h"
+#include "support/PerfFileFixture.h"
 
 namespace {
 
@@ -18,12 +18,17 @@ TEST(FastLookupTableTest, KeyHashFollowsTheFormat) {
 }
 
 TEST(FastLookupTableTest, KeyHashInPiecesAndInBatchesMatchesTheWhole) {
-    const std::string keys[] = {"ClosedPositionsTableItem_0_ClosedPositionsListItem_17_Position_PosProfit",
-                                "x", "", "A-b_C9", "OrderList_Item_3_Order_Sent", "__", "Zz"};
+    const std::string keys[] = {
+        "ClosedPositionsTableItem_0_ClosedPositionsListItem_17_Position_PosProfit",
+        "x",
+        "",
+        "A-b_C9",
+        "OrderList_Item_3_Order_Sent",
+        "__",
+        "Zz"};
     std::string_view views[std::size(keys)];
     std::uint32_t batch[std::size(keys)];
-    for (std::size_t k = 0; k < std::size(keys); ++k)
-        views[k] = keys[k];
+    for (std::size_t k = 0; k < std::size(keys); ++k) views[k] = keys[k];
     TasFastLookupTable::keyHashes(views, batch, std::size(keys));
     for (std::size_t k = 0; k < std::size(keys); ++k) {
         const std::string& key = keys[k];
@@ -32,7 +37,8 @@ TEST(FastLookupTableTest, KeyHashInPiecesAndInBatchesMatchesTheWhole) {
         for (std::size_t cut = 0; cut <= key.size(); ++cut) {
             const std::string_view head = std::string_view(key).substr(0, cut);
             const std::string_view tail = std::string_view(key).substr(cut);
-            EXPECT_EQ(TasFastLookupTable::keyHashPart(TasFastLookupTable::keyHashPart(0, head, tail.size()), tail, 0),
+            EXPECT_EQ(TasFastLookupTable::keyHashPart(
+                          TasFastLookupTable::keyHashPart(0, head, tail.size()), tail, 0),
                       whole)
                 << key << " cut at " << cut;
         }
@@ -58,8 +64,7 @@ TEST(FastLookupTableTest, AddKeepsTheFirstIndexAndFindsWithoutCase) {
 TEST(FastLookupTableTest, ManyKeysInFewSlotsAreAllFound) {
     TasFastLookupTable table(1);
     const int n = 20000;
-    for (int i = 0; i < n; ++i)
-        ASSERT_EQ(table.add("Key_" + std::to_string(i), i), i);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(table.add("Key_" + std::to_string(i), i), i);
     EXPECT_EQ(table.count(), n);
     EXPECT_GT(table.slotCount(), 1);  // crowded buckets were spread
     for (int i = 0; i < n; ++i) {
@@ -82,9 +87,10 @@ TEST_F(LoadFromKeysTest, AbsentCountGivesAnEmptyTableOf2013Slots) {
 }
 
 TEST_F(LoadFromKeysTest, ReadsPairsAndSlotCount) {
-    const TasFastFileLoader loader(writeBytes("k.txt", std::string_view(
-        "P_FastLookupSlots=17\nP_FastLookupCount=3\n"
-        "P_0_Key=Alpha\nP_0_Index=5\nP_1_Key=beta\nP_1_Index=x\nP_2_Key=ALPHA\nP_2_Index=9\n")));
+    const TasFastFileLoader loader(
+        writeBytes("k.txt", std::string_view("P_FastLookupSlots=17\nP_FastLookupCount=3\n"
+                                             "P_0_Key=Alpha\nP_0_Index=5\nP_1_Key=beta\nP_1_Index="
+                                             "x\nP_2_Key=ALPHA\nP_2_Index=9\n")));
     TasFastLookupTable table;
     TasItemBudget budget(loader.keyCount());
     table.loadFromKeys("P_", loader, budget);
@@ -115,7 +121,8 @@ TEST_F(LoadFromKeysTest, UnusableSlotCountsAndCounts) {
         table.loadFromKeys("P_", loader, budget);
         EXPECT_EQ(table.slotCount(), c.slots);
     }
-    const TasFastFileLoader loader(writeBytes("k.txt", std::string_view("P_FastLookupCount=2000000000\n")));
+    const TasFastFileLoader loader(
+        writeBytes("k.txt", std::string_view("P_FastLookupCount=2000000000\n")));
     TasFastLookupTable table;
     TasItemBudget budget(loader.keyCount());
     EXPECT_THROW(table.loadFromKeys("P_", loader, budget), std::length_error);

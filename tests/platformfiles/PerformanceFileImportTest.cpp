@@ -2,14 +2,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "support/PerfFileFixture.h"
 #include "platformfiles/PerformanceFileImport.h"
+#include "support/PerfFileFixture.h"
 #include "support/PerformanceFileWriter.h"
 
 namespace {
 
 class PerformanceFileImportTest : public PerfFileFixture {
-protected:
+  protected:
     static QByteArray contents(const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
@@ -18,7 +18,8 @@ protected:
 
 TEST_F(PerformanceFileImportTest, WritesOneNetProfitPerLine) {
     TPerformanceFileWriter writer;
-    writer.addClosedPositionTable({{TPerformanceFileWriter::closed(100, 5), TPerformanceFileWriter::closed(-50, 5)}});
+    writer.addClosedPositionTable(
+        {{TPerformanceFileWriter::closed(100, 5), TPerformanceFileWriter::closed(-50, 5)}});
     ASSERT_TRUE(writer.writeContainer(path("system.perf")));
     const auto result = TPerformanceFileImport::run(path("system.perf"), path("positions.txt"));
     EXPECT_TRUE(result.ok);
@@ -28,8 +29,8 @@ TEST_F(PerformanceFileImportTest, WritesOneNetProfitPerLine) {
 
 TEST_F(PerformanceFileImportTest, NoClosedPositionsWritesAnEmptyFile) {
     writeBytes("positions.txt", std::string_view("old content\r\n"));
-    const auto result = TPerformanceFileImport::run(writeBytes("idle.perf", std::string_view("SystemName=x\n")),
-                                                    path("positions.txt"));
+    const auto result = TPerformanceFileImport::run(
+        writeBytes("idle.perf", std::string_view("SystemName=x\n")), path("positions.txt"));
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(QFileInfo::exists(path("positions.txt")));
     EXPECT_EQ(QFileInfo(path("positions.txt")).size(), 0);
@@ -38,7 +39,8 @@ TEST_F(PerformanceFileImportTest, NoClosedPositionsWritesAnEmptyFile) {
 TEST_F(PerformanceFileImportTest, FailuresGiveTheCommandsMessages) {
     auto result = TPerformanceFileImport::run(path("no-such.perf"), path("out.txt"));
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, QStringLiteral("Errors encountered while reading system performance file"));
+    EXPECT_EQ(result.message,
+              QStringLiteral("Errors encountered while reading system performance file"));
     EXPECT_FALSE(QFileInfo::exists(path("out.txt")));
 
     const QString source = writeBytes("idle.perf", std::string_view("SystemName=x\n"));
@@ -66,7 +68,8 @@ TEST_F(PerformanceFileImportTest, SourceDialogStartsWhereTheEditPoints) {
         EXPECT_EQ(TPerformanceFileImport::sourceDialogFolder(c.edit, data, program), c.folder);
         EXPECT_EQ(TPerformanceFileImport::sourceDialogFileName(c.edit), c.fileName);
     }
-    EXPECT_EQ(TPerformanceFileImport::sourceDialogFolder(QString(), path("no-data"), program), program);
+    EXPECT_EQ(TPerformanceFileImport::sourceDialogFolder(QString(), path("no-data"), program),
+              program);
 }
 
 }  // namespace

@@ -1,29 +1,25 @@
-#include "platformfiles/PositionsTextFile.h"
-
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
-
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <limits>
 #include <random>
 
+#include "platformfiles/PositionsTextFile.h"
+
 namespace {
 
 const QString FixtureDir = QStringLiteral(VARSOLO_SOURCE_DIR "/tests/platformfiles/fixtures/");
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<unreadable>";
+    if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
     return f.readAll();
 }
 
@@ -33,8 +29,7 @@ struct FormatCase {
     const char* text;
 };
 
-TEST(PositionsTextFile, FormatsInTheWritersNotation)
-{
+TEST(PositionsTextFile, FormatsInTheWritersNotation) {
     const double inf = std::numeric_limits<double>::infinity();
     const FormatCase cases[] = {
         {1234.5, '.', "1234.5"},
@@ -72,7 +67,8 @@ TEST(PositionsTextFile, FormatsInTheWritersNotation)
         {-0.0001234, ',', "-0,0001234"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TPositionsTextFile::formatValue(c.value, QChar(c.separator)), QLatin1String(c.text))
+        EXPECT_EQ(TPositionsTextFile::formatValue(c.value, QChar(c.separator)),
+                  QLatin1String(c.text))
             << "value " << c.value << " separator " << c.separator;
 }
 
@@ -83,8 +79,7 @@ struct ParseCase {
     double value;
 };
 
-TEST(PositionsTextFile, ParsesTheReadersNotation)
-{
+TEST(PositionsTextFile, ParsesTheReadersNotation) {
     const ParseCase cases[] = {
         {" -12.5 ", '.', true, -12.5},
         {"\t7\x01", '.', true, 7},
@@ -131,7 +126,8 @@ TEST(PositionsTextFile, ParsesTheReadersNotation)
     };
     for (const auto& c : cases) {
         double value = -999;
-        const bool ok = TPositionsTextFile::parseValue(QString::fromLatin1(c.text), QChar(c.separator), value);
+        const bool ok =
+            TPositionsTextFile::parseValue(QString::fromLatin1(c.text), QChar(c.separator), value);
         EXPECT_EQ(ok, c.ok) << "text \"" << c.text << "\" separator " << c.separator;
         if (ok && c.ok) {
             EXPECT_EQ(value, c.value) << "text \"" << c.text << "\"";
@@ -139,20 +135,21 @@ TEST(PositionsTextFile, ParsesTheReadersNotation)
     }
 }
 
-TEST(PositionsTextFile, EveryWrittenValueReadsBackWithin15Digits)
-{
-    const double values[] = {1234.5, -0.0001234, 1e-5, 3.14159265358979, -1e300, 42, 123456.789, 1e15, 7e-310};
+TEST(PositionsTextFile, EveryWrittenValueReadsBackWithin15Digits) {
+    const double values[] = {1234.5,     -0.0001234, 1e-5,  3.14159265358979, -1e300, 42,
+                             123456.789, 1e15,       7e-310};
     for (QChar sep : {QChar('.'), QChar(',')}) {
         for (double v : values) {
             double back = 0;
-            ASSERT_TRUE(TPositionsTextFile::parseValue(TPositionsTextFile::formatValue(v, sep), sep, back)) << v;
+            ASSERT_TRUE(
+                TPositionsTextFile::parseValue(TPositionsTextFile::formatValue(v, sep), sep, back))
+                << v;
             EXPECT_NEAR(back, v, std::abs(v) * 1e-14) << v;
         }
     }
 }
 
-TEST(PositionsTextFile, WrittenDigitsAreTheValueRoundedTo15Digits)
-{
+TEST(PositionsTextFile, WrittenDigitsAreTheValueRoundedTo15Digits) {
     // Random bit patterns over the whole double range, and cents like a trading system's.
     std::mt19937_64 rng(7);
     int checked = 0;
@@ -161,8 +158,7 @@ TEST(PositionsTextFile, WrittenDigitsAreTheValueRoundedTo15Digits)
         if (i % 2 == 0) {
             const std::uint64_t bits = rng();
             std::memcpy(&v, &bits, sizeof v);
-            if (!std::isfinite(v))
-                continue;
+            if (!std::isfinite(v)) continue;
         } else {
             v = double(std::int64_t(rng() % 2000000) - 1000000) / 100.0;
         }
@@ -176,8 +172,7 @@ TEST(PositionsTextFile, WrittenDigitsAreTheValueRoundedTo15Digits)
     EXPECT_GT(checked, 190000);
 }
 
-TEST(PositionsTextFile, LoadSkipsUnreadableLinesAndKeepsOrder)
-{
+TEST(PositionsTextFile, LoadSkipsUnreadableLinesAndKeepsOrder) {
     MyDoubleList list;
     ASSERT_TRUE(TPositionsTextFile::load(FixtureDir + "positions-mixed.txt", list, QChar('.')));
     const MyDoubleList expected = {-12.5, 12, 1000, 7, -0.5, 2, 0, 0};
@@ -189,16 +184,14 @@ TEST(PositionsTextFile, LoadSkipsUnreadableLinesAndKeepsOrder)
     EXPECT_EQ(list, expectedComma);
 }
 
-TEST(PositionsTextFile, LoadSplitsAtCrLfAndCrAndLfAndStopsAtNul)
-{
+TEST(PositionsTextFile, LoadSplitsAtCrLfAndCrAndLfAndStopsAtNul) {
     MyDoubleList list;
     ASSERT_TRUE(TPositionsTextFile::load(FixtureDir + "positions-line-ends.txt", list, QChar('.')));
     const MyDoubleList expected = {1, 2, 3, 4, 5};
     EXPECT_EQ(list, expected);
 }
 
-TEST(PositionsTextFile, LoadReadsLinesAcrossBufferPiecesAlike)
-{
+TEST(PositionsTextFile, LoadReadsLinesAcrossBufferPiecesAlike) {
     // Files of some megabytes: lines run across every possible boundary of the reader's
     // pieces, with each kind of line end, and one line longer than any piece.
     QTemporaryDir dir;
@@ -238,8 +231,7 @@ TEST(PositionsTextFile, LoadReadsLinesAcrossBufferPiecesAlike)
     }
 }
 
-TEST(PositionsTextFile, LoadFailureLeavesTheListAlone)
-{
+TEST(PositionsTextFile, LoadFailureLeavesTheListAlone) {
     QTemporaryDir dir;
     MyDoubleList list = {1, 2};
     EXPECT_FALSE(TPositionsTextFile::load(dir.filePath("missing.txt"), list));
@@ -247,8 +239,7 @@ TEST(PositionsTextFile, LoadFailureLeavesTheListAlone)
     EXPECT_EQ(list, (MyDoubleList{1, 2}));
 }
 
-TEST(PositionsTextFile, SaveWritesCrLfLinesAndReadsBack)
-{
+TEST(PositionsTextFile, SaveWritesCrLfLinesAndReadsBack) {
     QTemporaryDir dir;
     const QString path = dir.filePath("out.txt");
     const MyDoubleList values = {1234.5, 0.00001234, 1e20, -0.5, 0};
@@ -267,8 +258,7 @@ TEST(PositionsTextFile, SaveWritesCrLfLinesAndReadsBack)
     EXPECT_EQ(back, values);
 }
 
-TEST(PositionsTextFile, EmptyListAndBlankFileRoundTrip)
-{
+TEST(PositionsTextFile, EmptyListAndBlankFileRoundTrip) {
     QTemporaryDir dir;
     const QString path = dir.filePath("empty.txt");
     ASSERT_TRUE(TPositionsTextFile::save(path, {}));
@@ -287,8 +277,7 @@ TEST(PositionsTextFile, EmptyListAndBlankFileRoundTrip)
     EXPECT_TRUE(list.empty());
 }
 
-TEST(PositionsTextFile, FailedSaveKeepsTheExistingFile)
-{
+TEST(PositionsTextFile, FailedSaveKeepsTheExistingFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("keep.txt");
     ASSERT_TRUE(TPositionsTextFile::save(path, {1, 2, 3}, QChar('.')));

@@ -1,18 +1,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "support/PerfFileFixture.h"
-#include "support/PerformanceFileWriter.h"
 #include "platformfiles/ValueDecoder.h"
 #include "platformfiles/asFastFileLoader.h"
 #include "platformfiles/asTradingSystemData.h"
+#include "support/PerfFileFixture.h"
+#include "support/PerformanceFileWriter.h"
 
 namespace {
 
 constexpr auto closed = &TPerformanceFileWriter::closed;
 
 class TradingSystemDataTest : public PerfFileFixture {
-protected:
+  protected:
     // Reads a model from keyed text given one pair per line.
     void read(std::string_view description) {
         TPerformanceFileWriter writer;
@@ -62,10 +62,11 @@ TEST_F(TradingSystemDataTest, EmptyFileGivesTheDefaults) {
 }
 
 TEST_F(TradingSystemDataTest, SettingsDecodeWithTheirOwnDefaults) {
-    read("SystemName=Breakout 20\nOrder_Size=3\nDecimalFraction=\nFillType= limited worst case\n"
-         "OrderPlacementTrackPrimaryPos=\nOrderPlacementTrackDataSeriesPos=0\nUseSymbolList=1\n"
-         "MultipleCount=2\nMultipleItem_0=@50\nOrderSizeItem_1=4\nDecimalFractionItem_1=32\n"
-         "MarginCount=1\nMarginTypeItem_0=AMOUNT\nIndicatorParamsCount=1\nIndicatorParams_0=14\n");
+    read(
+        "SystemName=Breakout 20\nOrder_Size=3\nDecimalFraction=\nFillType= limited worst case\n"
+        "OrderPlacementTrackPrimaryPos=\nOrderPlacementTrackDataSeriesPos=0\nUseSymbolList=1\n"
+        "MultipleCount=2\nMultipleItem_0=@50\nOrderSizeItem_1=4\nDecimalFractionItem_1=32\n"
+        "MarginCount=1\nMarginTypeItem_0=AMOUNT\nIndicatorParamsCount=1\nIndicatorParams_0=14\n");
     EXPECT_EQ(data.systemName, "Breakout 20");
     EXPECT_EQ(data.scaleOrderSize, 3);  // defaults to the order size just read
     EXPECT_EQ(data.decimalFraction, "2");
@@ -91,16 +92,19 @@ TEST_F(TradingSystemDataTest, SettingsDecodeWithTheirOwnDefaults) {
 }
 
 TEST_F(TradingSystemDataTest, OrdersTradesAndNextIds) {
-    read("OrderList_NextId=30\nOrderList_Count=3\n"
-         "OrderList_Item_0_Order_Id=41\nOrderList_Item_0_Order_Status=filled \n"
-         "OrderList_Item_0_Order_Size=5\nOrderList_Item_0_Order_UpdatePrice=@12.5\n"
-         "OrderList_Item_1_Order_Id=7\nOrderList_Item_1_Order_Status=Filled\nOrderList_Item_1_Order_Size=5\n"
-         "OrderList_Item_1_Order_UpdatePrice=@12.5\nOrderList_Item_1_Order_Sent=1\nOrderList_Item_1_Order_UpdateSize=2\n"
-         "OrderList_Item_2_Order_Type=sell-stop\nOrderList_Item_2_Order_Kind=gtc\n"
-         "OpenOrderList_Count=1\nOpenOrderList_Item_0_OpenOrder_Id=7\n"
-         "PendingOrderList_Count=1\nPendingOrderList_Item_0_Something=1\n"
-         "TradeList_NextId=100\nTradeList_Count=1\nTradeList_Item_0_Trade_Id=5\n"
-         "TradeList_Item_0_Trade_State=Exit Long\n");
+    read(
+        "OrderList_NextId=30\nOrderList_Count=3\n"
+        "OrderList_Item_0_Order_Id=41\nOrderList_Item_0_Order_Status=filled \n"
+        "OrderList_Item_0_Order_Size=5\nOrderList_Item_0_Order_UpdatePrice=@12.5\n"
+        "OrderList_Item_1_Order_Id=7\nOrderList_Item_1_Order_Status=Filled\nOrderList_Item_1_Order_"
+        "Size=5\n"
+        "OrderList_Item_1_Order_UpdatePrice=@12.5\nOrderList_Item_1_Order_Sent=1\nOrderList_Item_1_"
+        "Order_UpdateSize=2\n"
+        "OrderList_Item_2_Order_Type=sell-stop\nOrderList_Item_2_Order_Kind=gtc\n"
+        "OpenOrderList_Count=1\nOpenOrderList_Item_0_OpenOrder_Id=7\n"
+        "PendingOrderList_Count=1\nPendingOrderList_Item_0_Something=1\n"
+        "TradeList_NextId=100\nTradeList_Count=1\nTradeList_Item_0_Trade_Id=5\n"
+        "TradeList_Item_0_Trade_State=Exit Long\n");
     ASSERT_EQ(data.orderList.orders.size(), 3u);
     EXPECT_EQ(data.orderList.nextId, 42);
     const TasOrder& old = data.orderList.orders[0];
@@ -120,14 +124,17 @@ TEST_F(TradingSystemDataTest, OrdersTradesAndNextIds) {
 }
 
 TEST_F(TradingSystemDataTest, PositionListsFollowTheCountRules) {
-    read("CurrenPositionCount=2\nCurrentPositionCount=5\n"
-         "CurrentPositionItem_0_Position_Symbol=ES\nCurrentPositionItem_0_Position_TimeFrame=weekly\n"
-         "CurrentPositionItem_1_Position_Symbol=NQ\nCurrentPositionItem_1_Position_TimeFrame=Weekly\n"
-         "CurrentPositionItem_2_Position_Symbol=YM\n"
-         "ClosedPositionsTableCount=1\nClosedPositionsTableItem_0_ClosedPositionsListCount=several\n"
-         "ClosedPositionsTableItem_0_ClosedPositionsListItem_0_Position_PosProfit=@5\n"
-         "PreviousPositionCount=-3\n");
-    ASSERT_EQ(data.currentPositions.items.size(), 2u);  // the misspelled key wins
+    read(
+        "CurrenPositionCount=2\nCurrentPositionCount=5\n"
+        "CurrentPositionItem_0_Position_Symbol=ES\nCurrentPositionItem_0_Position_TimeFrame="
+        "weekly\n"
+        "CurrentPositionItem_1_Position_Symbol=NQ\nCurrentPositionItem_1_Position_TimeFrame="
+        "Weekly\n"
+        "CurrentPositionItem_2_Position_Symbol=YM\n"
+        "ClosedPositionsTableCount=1\nClosedPositionsTableItem_0_ClosedPositionsListCount=several\n"
+        "ClosedPositionsTableItem_0_ClosedPositionsListItem_0_Position_PosProfit=@5\n"
+        "PreviousPositionCount=-3\n");
+    ASSERT_EQ(data.currentPositions.items.size(), 2u);       // the misspelled key wins
     EXPECT_EQ(data.currentPositions.items[0].timeFrame, 4);  // exact match only
     EXPECT_EQ(data.currentPositions.items[1].timeFrame, 5);
     EXPECT_EQ(data.currentPositions.items[0].currentBarNum, -1);
@@ -137,9 +144,10 @@ TEST_F(TradingSystemDataTest, PositionListsFollowTheCountRules) {
     EXPECT_EQ(data.closedPositions.getList(2), nullptr);
     EXPECT_TRUE(data.previousPositions.items.empty());
 
-    read("ClosedPositionsTableCount=three\nCurrentPositionCount=3\n"
-         "CurrentPositionItem_0_Position_Symbol=A\nCurrentPositionItem_1_Position_Symbol=B\n"
-         "CurrentPositionItem_2_Position_Symbol=C\n");
+    read(
+        "ClosedPositionsTableCount=three\nCurrentPositionCount=3\n"
+        "CurrentPositionItem_0_Position_Symbol=A\nCurrentPositionItem_1_Position_Symbol=B\n"
+        "CurrentPositionItem_2_Position_Symbol=C\n");
     EXPECT_EQ(data.closedPositions.slotCount(), 3);  // a word counts as 1, then grown to 3
 }
 
@@ -156,25 +164,31 @@ TEST_F(TradingSystemDataTest, DaysSpannedCoversEntriesAndExitsOfAllSlots) {
 
     // A missing exit reaches to now, a missing entry back to 30 December 1899.
     const double before = TValueDecoder::now();
-    read("ClosedPositionsTableCount=1\nClosedPositionsTableItem_0_ClosedPositionsListCount=1\n"
-         "ClosedPositionsTableItem_0_ClosedPositionsListItem_0_Position_PosProfit=@1\n");
+    read(
+        "ClosedPositionsTableCount=1\nClosedPositionsTableItem_0_ClosedPositionsListCount=1\n"
+        "ClosedPositionsTableItem_0_ClosedPositionsListItem_0_Position_PosProfit=@1\n");
     EXPECT_GE(data.daysSpanned(), before);
     EXPECT_LE(data.daysSpanned(), TValueDecoder::now());
 }
 
 TEST_F(TradingSystemDataTest, CashTransactionsWithoutDateAreDropped) {
-    read("CashTransactionList_Count=3\n"
-         "CashTransactionList_Item_0_DateTime=@45000\nCashTransactionList_Item_0_Amount=@1000\n"
-         "CashTransactionList_Item_1_DateTime=0\nCashTransactionList_Item_1_Amount=@5\n"
-         "CashTransactionList_Item_2_Amount=@-250\n");
+    read(
+        "CashTransactionList_Count=3\n"
+        "CashTransactionList_Item_0_DateTime=@45000\nCashTransactionList_Item_0_Amount=@1000\n"
+        "CashTransactionList_Item_1_DateTime=0\nCashTransactionList_Item_1_Amount=@5\n"
+        "CashTransactionList_Item_2_Amount=@-250\n");
     ASSERT_EQ(data.cashTransactions.items.size(), 1u);
     EXPECT_EQ(data.cashTransactions.items[0].amount, 1000);
 }
 
 TEST_F(TradingSystemDataTest, TradeAnalysisSeriesAndLookup) {
-    read("TradeAnalysisCount=1\nTradeAnalysisItem_0_TASeriesName=Longs\nTradeAnalysisItem_0_TASeriesCount=2\n"
-         "TradeAnalysisItem_0_TASeriesItem_1_TARecCount=9\nTradeAnalysisItem_0_TASeriesItem_0_TARecMaxClose=@3.5\n"
-         "TradeAnalysisLookup_FastLookupCount=1\nTradeAnalysisLookup_0_Key=Longs\nTradeAnalysisLookup_0_Index=0\n");
+    read(
+        "TradeAnalysisCount=1\nTradeAnalysisItem_0_TASeriesName=Longs\nTradeAnalysisItem_0_"
+        "TASeriesCount=2\n"
+        "TradeAnalysisItem_0_TASeriesItem_1_TARecCount=9\nTradeAnalysisItem_0_TASeriesItem_0_"
+        "TARecMaxClose=@3.5\n"
+        "TradeAnalysisLookup_FastLookupCount=1\nTradeAnalysisLookup_0_Key="
+        "Longs\nTradeAnalysisLookup_0_Index=0\n");
     ASSERT_EQ(data.tradeAnalysis.series.size(), 1u);
     EXPECT_EQ(data.tradeAnalysis.series[0].name, "Longs");
     ASSERT_EQ(data.tradeAnalysis.series[0].records.size(), 2u);
@@ -198,7 +212,8 @@ TEST_F(TradingSystemDataTest, DamagedCountsAndNumbersFailTheRead) {
         {"EquityList_Count=3\nEquityList_Item_0_Equity_Cash=1\n", "length"},
         // Every slot claims as many positions as the file has keys: together far more.
         {"ClosedPositionsTableCount=3\nClosedPositionsTableItem_0_ClosedPositionsListCount=6\n"
-         "ClosedPositionsTableItem_1_ClosedPositionsListCount=6\nClosedPositionsTableItem_2_ClosedPositionsListCount=6\n"
+         "ClosedPositionsTableItem_1_ClosedPositionsListCount=6\nClosedPositionsTableItem_2_"
+         "ClosedPositionsListCount=6\n"
          "X=1\nY=1\n",
          "length"},
         {"TradeAnalysisLookup_FastLookupCount=99\n", "length"},

@@ -21,28 +21,28 @@ TEST(ValueDecoderTest, DecodeFloat) {
     const Case cases[] = {
         {"", '.', kDefault},
         {"@1.5", '.', 1.5},
-        {"@1.5", ',', 1.5},          // "@" is always "."
-        {"@  -2.5e3", ',', -2500},   // leading spaces, sign, exponent
+        {"@1.5", ',', 1.5},         // "@" is always "."
+        {"@  -2.5e3", ',', -2500},  // leading spaces, sign, exponent
         {"@+.5", '.', 0.5},
-        {"@E5", '.', 0},             // empty mantissa
-        {"@1.5 ", '.', kDefault},    // nothing may follow
+        {"@E5", '.', 0},           // empty mantissa
+        {"@1.5 ", '.', kDefault},  // nothing may follow
         {"@1,5", ',', kDefault},
-        {"@", '.', kDefault},        // a lone "@" is read in the locale notation
+        {"@", '.', kDefault},  // a lone "@" is read in the locale notation
         {"@-", '.', kDefault},
-        {"@1e", '.', kDefault},      // the "@" exponent needs a digit
+        {"@1e", '.', kDefault},  // the "@" exponent needs a digit
         {"@1e-400", '.', 0},
         {"1,5", ',', 1.5},
         {"1,5", '.', kDefault},
         {"1.5", ',', kDefault},
         {"  -12.5  ", '.', -12.5},
         {"\t7\r", '.', 7},
-        {"2e", '.', 2},              // the locale notation takes a bare exponent letter
+        {"2e", '.', 2},  // the locale notation takes a bare exponent letter
         {"+.5E+1", '.', 5},
         {".", '.', 0},
         {"-", '.', kDefault},
         {"E5", '.', kDefault},
         {"1 2", '.', kDefault},
-        {"1e999", '.', kDefault},    // too large: the default in the locale notation
+        {"1e999", '.', kDefault},  // too large: the default in the locale notation
         {"INF", '.', kDefault},
         {"NAN", '.', kDefault},
         {"0x10", '.', kDefault},
@@ -53,7 +53,8 @@ TEST(ValueDecoderTest, DecodeFloat) {
     }
     EXPECT_THROW(TValueDecoder::decodeFloat("@1e999", kDefault, '.'), std::overflow_error);
     EXPECT_THROW(TValueDecoder::decodeFloat("@-1.8e308", kDefault, ','), std::overflow_error);
-    EXPECT_EQ(TValueDecoder::decodeFloat("@1.7976931348623157e308", 0, '.'), std::numeric_limits<double>::max());
+    EXPECT_EQ(TValueDecoder::decodeFloat("@1.7976931348623157e308", 0, '.'),
+              std::numeric_limits<double>::max());
 }
 
 TEST(ValueDecoderTest, DecodeInt) {
@@ -106,12 +107,9 @@ TEST(ValueDecoderTest, Flags) {
         bool flag, flagOrTrue, flagOrFalse, notZero;
     };
     const Case cases[] = {
-        {"1", true, true, true, true},
-        {"0", false, false, false, false},
-        {"", false, true, false, true},
-        {"true", false, false, false, true},
-        {"T", false, false, false, true},
-        {" 1", false, false, false, true},
+        {"1", true, true, true, true},     {"0", false, false, false, false},
+        {"", false, true, false, true},    {"true", false, false, false, true},
+        {"T", false, false, false, true},  {" 1", false, false, false, true},
         {"00", false, false, false, true},
     };
     for (const Case& c : cases) {
@@ -130,7 +128,8 @@ TEST(ValueDecoderTest, DecodeEnum) {
         int expected;
     };
     const Case cases[] = {
-        {"Long", 0}, {"  short\t", 1}, {"SHORT", 1}, {"flat", 2}, {"Shorts", 7}, {"", 7}, {"Lo ng", 7},
+        {"Long", 0},   {"  short\t", 1}, {"SHORT", 1}, {"flat", 2},
+        {"Shorts", 7}, {"", 7},          {"Lo ng", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));

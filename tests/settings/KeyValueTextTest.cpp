@@ -1,31 +1,31 @@
-#include "settings/KeyValueText.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "settings/KeyValueText.h"
+
 namespace {
 
-TEST(KeyValueText, LooksUpTheFirstMatchingLineWithoutRegardToCase)
-{
+TEST(KeyValueText, LooksUpTheFirstMatchingLineWithoutRegardToCase) {
     TKeyValueText kv;
-    kv.parse("no equals here\r\n"
-             "Left=1\r\n"
-             "left=2\n"
-             "Chart=a=b\r"
-             "Empty=\r\n"
-             "=orphan\r\n"
-             " Left=3\r\n"
-             "Last=x");
+    kv.parse(
+        "no equals here\r\n"
+        "Left=1\r\n"
+        "left=2\n"
+        "Chart=a=b\r"
+        "Empty=\r\n"
+        "=orphan\r\n"
+        " Left=3\r\n"
+        "Last=x");
     struct Case {
         const char* key;
         bool present;
         const char* value;
     } cases[] = {
-        {"LEFT", true, "1"},     {"left", true, "1"},  {"chart", true, "a=b"}, {"Empty", true, ""},
-        {"", true, "orphan"},    {" left", true, "3"}, {"Last", true, "x"},    {"no equals here", false, ""},
-        {"Missing", false, ""},
+        {"LEFT", true, "1"}, {"left", true, "1"},           {"chart", true, "a=b"},
+        {"Empty", true, ""}, {"", true, "orphan"},          {" left", true, "3"},
+        {"Last", true, "x"}, {"no equals here", false, ""}, {"Missing", false, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(kv.contains(QString::fromLatin1(c.key)), c.present) << c.key;
@@ -34,8 +34,7 @@ TEST(KeyValueText, LooksUpTheFirstMatchingLineWithoutRegardToCase)
     EXPECT_EQ(kv.count(), 7);
 }
 
-TEST(KeyValueText, SplitsAtCrLfCrAndLfAlike)
-{
+TEST(KeyValueText, SplitsAtCrLfCrAndLfAlike) {
     for (const char* text : {"A=1\r\nB=2\r\n", "A=1\nB=2\n", "A=1\rB=2\r", "A=1\r\rB=2"}) {
         TKeyValueText kv;
         kv.parse(text);
@@ -44,13 +43,13 @@ TEST(KeyValueText, SplitsAtCrLfCrAndLfAlike)
     }
 }
 
-TEST(KeyValueText, WritesCrLfLinesInOrderAndReadsThemBack)
-{
+TEST(KeyValueText, WritesCrLfLinesInOrderAndReadsThemBack) {
     TKeyValueText kv;
     kv.append("Width", "800");
     kv.append("Chart", "S&P = 500 \xc3\xa9");
     kv.append("Blank", "");
-    EXPECT_EQ(kv.toBytes(), QString("Width=800\r\nChart=S&P = 500 \xc3\xa9\r\nBlank=\r\n").toLocal8Bit());
+    EXPECT_EQ(kv.toBytes(),
+              QString("Width=800\r\nChart=S&P = 500 \xc3\xa9\r\nBlank=\r\n").toLocal8Bit());
 
     QTemporaryDir dir;
     const QString path = dir.filePath("Startup.ini");
@@ -61,8 +60,7 @@ TEST(KeyValueText, WritesCrLfLinesInOrderAndReadsThemBack)
     EXPECT_EQ(back.value(u"width"), "800");
 }
 
-TEST(KeyValueText, FailedReadKeepsEntriesAndFailedWriteReportsIt)
-{
+TEST(KeyValueText, FailedReadKeepsEntriesAndFailedWriteReportsIt) {
     QTemporaryDir dir;
     TKeyValueText kv;
     kv.parse("A=1");

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "support/LocalText.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "settings/FormRules.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/RunSettingsReader.h"
+#include "support/LocalText.h"
 
 namespace {
 struct BadSetting {
@@ -180,7 +179,7 @@ TEST(RunSettingsReader, ReadsEveryValue) {
 
 TEST(RunSettingsReader, SizingModelFromTheRadioButtons) {
     const std::pair<const char*, qint32> buttons[] = {
-        {"RB_Sizing_Fixed", 0},        {"RB_Sizing_FixAmount", 1},
+        {"RB_Sizing_Fixed", 0},          {"RB_Sizing_FixAmount", 1},
         {"RB_Sizing_FixAmountTrail", 2}, {"RB_Sizing_Conservative", 3},
         {"RB_Sizing_PercentRisk", 4},
     };

@@ -1,5 +1,3 @@
-#include "settings/SettingFile.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,25 +7,23 @@
 #include "settings/FormDefaults.h"
 #include "settings/KeyValueText.h"
 #include "settings/MapSettingsForm.h"
+#include "settings/SettingFile.h"
 
 namespace {
 
 const QString FixtureDir = QStringLiteral(VARSOLO_SOURCE_DIR "/tests/settings/fixtures/");
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
+bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-TMapSettingsForm loaded(const QByteArray& text)
-{
+TMapSettingsForm loaded(const QByteArray& text) {
     TMapSettingsForm form;
     TKeyValueText entries;
     entries.parse(text);
@@ -35,8 +31,7 @@ TMapSettingsForm loaded(const QByteArray& text)
     return form;
 }
 
-TEST(SettingFile, KeyTableCoversEachSettingsControlOnce)
-{
+TEST(SettingFile, KeyTableCoversEachSettingsControlOnce) {
     ASSERT_EQ(TSettingFile::keys().size(), 47u);
     QSet<QString> keys, controls;
     for (const TSettingKey& k : TSettingFile::keys()) {
@@ -53,8 +48,7 @@ TEST(SettingFile, KeyTableCoversEachSettingsControlOnce)
     EXPECT_EQ(TSettingFile::findKey(u"Sizing_PercentRisk_WorstLoss"), nullptr);
 }
 
-TEST(SettingFile, WritesTheWindowsStartInTableOrderWithCrLf)
-{
+TEST(SettingFile, WritesTheWindowsStartInTableOrderWithCrLf) {
     QTemporaryDir dir;
     const QString path = dir.filePath("start.ini");
     TMapSettingsForm form;
@@ -62,8 +56,7 @@ TEST(SettingFile, WritesTheWindowsStartInTableOrderWithCrLf)
     EXPECT_EQ(readAll(path), readAll(FixtureDir + "settingfile-window-start.ini"));
 }
 
-TEST(SettingFile, RoundTripKeepsEveryTextAndFlag)
-{
+TEST(SettingFile, RoundTripKeepsEveryTextAndFlag) {
     TMapSettingsForm form;
     form.setControlText("Edit_Trials", " 250 ");
     form.setControlText("Edit_Chart", "ES=F daily");
@@ -90,8 +83,7 @@ TEST(SettingFile, RoundTripKeepsEveryTextAndFlag)
     }
 }
 
-TEST(SettingFile, EmptyValuesAreNotWrittenAndReadBackAsDefaults)
-{
+TEST(SettingFile, EmptyValuesAreNotWrittenAndReadBackAsDefaults) {
     TMapSettingsForm form;
     form.setControlText("Edit_Trades", "");
     form.setControlText("Edit_Sizing_Margin", "");
@@ -115,8 +107,7 @@ struct ReadCase {
     const char* expected;  // the edit's text, or "checked"/"unchecked"
 };
 
-TEST(SettingFile, ReadingRules)
-{
+TEST(SettingFile, ReadingRules) {
     const ReadCase cases[] = {
         {"trades=250\r\nTrades=300\r\n", "Edit_Trades", "250"},
         {"Bogus\r\nTRADES=7\nTrades=8", "Edit_Trades", "7"},
@@ -151,17 +142,18 @@ TEST(SettingFile, ReadingRules)
         const QString control = QString::fromLatin1(c.control);
         const QString expected = QString::fromLatin1(c.expected);
         if (expected == "checked" || expected == "unchecked")
-            EXPECT_EQ(form.isChecked(control), expected == "checked") << c.text << " -> " << c.control;
+            EXPECT_EQ(form.isChecked(control), expected == "checked")
+                << c.text << " -> " << c.control;
         else
             EXPECT_EQ(form.controlText(control), expected) << c.text << " -> " << c.control;
     }
 }
 
-TEST(SettingFile, FlagsRunTheClickRules)
-{
+TEST(SettingFile, FlagsRunTheClickRules) {
     // The window starts with Fixed and Static Model: their edits are on, the others off.
-    TMapSettingsForm form = loaded("Sizing_PercentRisk=T\r\nDataSource_TextFile=T\r\n"
-                                   "Options_RandSeed_Enabled=T\r\nPreprocessing_CutBestWinner_Enabled=T\r\n");
+    TMapSettingsForm form = loaded(
+        "Sizing_PercentRisk=T\r\nDataSource_TextFile=T\r\n"
+        "Options_RandSeed_Enabled=T\r\nPreprocessing_CutBestWinner_Enabled=T\r\n");
     EXPECT_TRUE(form.isControlEnabled("Edit_Sizing_PercentRisk_WorstLoss"));
     EXPECT_FALSE(form.isControlEnabled("Edit_Sizing_Fixed"));
     EXPECT_TRUE(form.isControlEnabled("Edit_PosFile"));
@@ -182,8 +174,7 @@ TEST(SettingFile, FlagsRunTheClickRules)
     EXPECT_FALSE(form.isControlEnabled("Edit_CutWinnerPct"));
 }
 
-TEST(SettingFile, FailuresChangeNothing)
-{
+TEST(SettingFile, FailuresChangeNothing) {
     QTemporaryDir dir;
     TMapSettingsForm form;
     form.setControlText("Edit_Trades", "42");
@@ -201,14 +192,14 @@ TEST(SettingFile, FailuresChangeNothing)
     EXPECT_EQ(form.controlText("Edit_Trades"), "100");
 }
 
-TEST(SettingFile, ValueOrDefault)
-{
+TEST(SettingFile, ValueOrDefault) {
     const struct {
         const char* value;
         const char* expected;
     } cases[] = {{"", "D"}, {"   ", "D"}, {"\t ", "D"}, {" 5 ", " 5 "}, {"x", "x"}};
     for (const auto& c : cases)
-        EXPECT_EQ(TSettingFile::ValueOrDefault(c.value, "D"), QString::fromLatin1(c.expected)) << c.value;
+        EXPECT_EQ(TSettingFile::ValueOrDefault(c.value, "D"), QString::fromLatin1(c.expected))
+            << c.value;
 }
 
 }  // namespace

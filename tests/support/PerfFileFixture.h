@@ -2,26 +2,24 @@
 // Test scaffolding for the system performance file tests: a private temporary folder that
 // also serves as TMPDIR while a test runs, so that the loader's temporary files can be
 // counted, and helpers to write byte files into it.
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 class PerfFileFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         ASSERT_TRUE(QDir().mkpath(tempFolder()));
         const char* old = std::getenv("TMPDIR");
         hadTmpDir_ = old != nullptr;
-        if (hadTmpDir_)
-            oldTmpDir_ = old;
+        if (hadTmpDir_) oldTmpDir_ = old;
         setenv("TMPDIR", tempFolder().toLocal8Bit().constData(), 1);
     }
     void TearDown() override {
@@ -41,7 +39,8 @@ protected:
         return file.fileName();
     }
     QString writeBytes(const QString& name, const QByteArray& bytes) const {
-        return writeBytes(name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return writeBytes(
+            name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
 
     // Files left in the temporary folder (the loader must leave none).
@@ -49,7 +48,7 @@ protected:
         return QDir(tempFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
 
-private:
+  private:
     QTemporaryDir dir_;
     bool hadTmpDir_ = false;
     std::string oldTmpDir_;

@@ -1,10 +1,9 @@
 #include "PerformanceFileWriter.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <zlib.h>
 
+#include <QFile>
+#include <QSaveFile>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -49,8 +48,7 @@ TPerformanceFileWriter& TPerformanceFileWriter::addDescription(std::string_view 
     while (!description.empty()) {
         const std::size_t end = description.find('\n');
         addLine(description.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
+        if (end == std::string_view::npos) break;
         description.remove_prefix(end + 1);
     }
     return *this;
@@ -60,17 +58,20 @@ std::string TPerformanceFileWriter::fixedNotation(double value) {
     char buffer[64];
     // Whole numbers read best without an exponent.
     const bool whole = value == std::floor(value) && std::fabs(value) < 1e15;
-    const auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-                              : std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result =
+        whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+              : std::to_chars(buffer, buffer + sizeof buffer, value);
     std::string text(1, '@');
     text.append(buffer, result.ptr);
     return text;
 }
 
-TPerformanceFileWriter& TPerformanceFileWriter::addPosition(const std::string& prefix, const ClosedPosition& p) {
+TPerformanceFileWriter& TPerformanceFileWriter::addPosition(const std::string& prefix,
+                                                            const ClosedPosition& p) {
     const auto key = [&](const char* name) { return prefix + name; };
     const double entryPrice = 100.0;
-    const double exitPrice = entryPrice + (p.isLong ? 1 : -1) * p.profit / (p.size != 0 ? p.size : 1);
+    const double exitPrice =
+        entryPrice + (p.isLong ? 1 : -1) * p.profit / (p.size != 0 ? p.size : 1);
     addInt(key("Position_CurrentSize"), 0);
     addReal(key("Position_CurrentCost"), 0);
     addReal(key("Position_CurrentPL"), 0);
@@ -121,7 +122,8 @@ TPerformanceFileWriter& TPerformanceFileWriter::addClosedPositionTable(
     return *this;
 }
 
-QByteArray TPerformanceFileWriter::container(std::string_view text, std::int32_t version, int level) {
+QByteArray TPerformanceFileWriter::container(std::string_view text, std::int32_t version,
+                                             int level) {
     QByteArray bytes = headerBytes(version);
     uLongf size = compressBound(static_cast<uLong>(text.size()));
     std::vector<Bytef> stream(size);
@@ -134,8 +136,7 @@ QByteArray TPerformanceFileWriter::container(std::string_view text, std::int32_t
 
 bool TPerformanceFileWriter::writePlain(const QString& fileName) const {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     const auto size = static_cast<qint64>(text_.size());
     return file.write(text_.data(), size) == size && file.commit();
 }
@@ -143,8 +144,7 @@ bool TPerformanceFileWriter::writePlain(const QString& fileName) const {
 bool TPerformanceFileWriter::writeContainer(const QString& fileName, std::int32_t version) const {
     const QByteArray bytes = container(text_, version);
     QSaveFile file(fileName);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly))
-        return false;
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly)) return false;
     return file.write(bytes) == bytes.size() && file.commit();
 }
 
@@ -152,14 +152,11 @@ bool TPerformanceFileWriter::compressFile(const QString& plainFile, const QStrin
                                           std::int32_t version, int level) {
     QFile in(plainFile);
     QSaveFile out(containerFile);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(headerBytes(version)) != 17)
-        return false;
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
+    if (out.write(headerBytes(version)) != 17) return false;
     z_stream zs;
     std::memset(&zs, 0, sizeof zs);
-    if (deflateInit(&zs, level) != Z_OK)
-        return false;
+    if (deflateInit(&zs, level) != Z_OK) return false;
     constexpr qint64 kPiece = 1 << 20;
     std::vector<char> input(kPiece);
     std::vector<Bytef> output(kPiece);

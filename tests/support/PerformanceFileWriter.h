@@ -5,14 +5,13 @@
 // write return false.
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TPerformanceFileWriter {
-public:
+  public:
     // What the reader takes from a closed position; the other keys get plausible values.
     struct ClosedPosition {
         double profit = 0;      // "Position_PosProfit", money
@@ -23,7 +22,8 @@ public:
         int size = 1;
         std::string symbol;
     };
-    static ClosedPosition closed(double profit, double commission = 0, double entry = 0, double exit = 0) {
+    static ClosedPosition closed(double profit, double commission = 0, double entry = 0,
+                                 double exit = 0) {
         ClosedPosition p;
         p.profit = profit;
         p.commission = commission;
@@ -47,7 +47,8 @@ public:
     // Every key of a position record under the prefix (item prefix included).
     TPerformanceFileWriter& addPosition(const std::string& prefix, const ClosedPosition& p);
     // "ClosedPositionsTableCount", then every slot's count and positions in order.
-    TPerformanceFileWriter& addClosedPositionTable(const std::vector<std::vector<ClosedPosition>>& slots);
+    TPerformanceFileWriter& addClosedPositionTable(
+        const std::vector<std::vector<ClosedPosition>>& slots);
 
     const std::string& text() const { return text_; }
     void clear() { text_.clear(); }
@@ -62,7 +63,7 @@ public:
                              std::int32_t version = 1012, int level = 6);
     static std::string fixedNotation(double value);
 
-private:
+  private:
     std::string lineEnd_;
     std::string text_;
 };

@@ -18,13 +18,13 @@
 #include <memory>
 #include <vector>
 
+#include "support/PerformanceFileWriter.h"
 #include "ui/AVMessageDlgForm.h"
 #include "ui/DirectoryControl.h"
 #include "ui/MonteCarloForm.h"
 #include "ui/ResultChart.h"
 #include "ui/SamplePositions.h"
 #include "ui/SettingsPager.h"
-#include "support/PerformanceFileWriter.h"
 
 namespace {
 
@@ -34,13 +34,13 @@ struct ShownMessage {
     MessageButtons buttons;
 };
 
-const char* const kPercentileCharts[] = {
-    "Chart_EquityDistribution", "Chart_ProfitDistribution", "Chart_MaxDD_Dist",
-    "Chart_MaxDDPct_Dist",      "Chart_MaxWinRun",          "Chart_MaxLoseRun",
-    "Chart_WorstEquity"};
+const char* const kPercentileCharts[] = {"Chart_EquityDistribution", "Chart_ProfitDistribution",
+                                         "Chart_MaxDD_Dist",         "Chart_MaxDDPct_Dist",
+                                         "Chart_MaxWinRun",          "Chart_MaxLoseRun",
+                                         "Chart_WorstEquity"};
 
 class MonteCarloFormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(m_docs.isValid());
         TDirectoryControl& dirs = TDirectoryControl::Instance();
@@ -147,19 +147,32 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
         std::vector<std::pair<const char*, const char*>> items;
     };
     const std::vector<Menu> menus = {
-        {"File1", "File",
-         {{"Open1", "Open ..."}, {"Save1", "Save"}, {"SaveAs1", "Save As ..."}, {"-", ""},
-          {"PrinterSetup1", "Printer Setup ..."}, {"Print1", "Print Chart"}, {"-", ""},
+        {"File1",
+         "File",
+         {{"Open1", "Open ..."},
+          {"Save1", "Save"},
+          {"SaveAs1", "Save As ..."},
+          {"-", ""},
+          {"PrinterSetup1", "Printer Setup ..."},
+          {"Print1", "Print Chart"},
+          {"-", ""},
           {"SaveChartAs1", "Save Chart As ..."},
-          {"CopyChartToClipboard1", "Copy Chart To Clipboard"}, {"-", ""}, {"Exi1", "Exit"}}},
+          {"CopyChartToClipboard1", "Copy Chart To Clipboard"},
+          {"-", ""},
+          {"Exi1", "Exit"}}},
         {"Simulation1", "Simulation", {{"Start1", "Start"}, {"Clear1", "Clear All"}}},
         {"Chart1", "Chart", {{"MI_Showtitle", "Show Title"}, {"MI_ShowLegend", "Show Legend"}}},
-        {"Menu_Tool", "Tool",
-         {{"ConvertCorvantisSystemPerformanceFile1", "Import Corvantis System Performance File ..."},
+        {"Menu_Tool",
+         "Tool",
+         {{"ConvertCorvantisSystemPerformanceFile1",
+           "Import Corvantis System Performance File ..."},
           {"ImportCorvantisChartSystemPositionsData1",
            "Import Corvantis Chart / System Positions Data ..."}}},
-        {"Help1", "Help",
-         {{"Content1", "Content"}, {"-", ""}, {"ArdenvaleHomePage1", "Ardenvale Home Page"},
+        {"Help1",
+         "Help",
+         {{"Content1", "Content"},
+          {"-", ""},
+          {"ArdenvaleHomePage1", "Ardenvale Home Page"},
           {"About1", "About Varsolo ..."}}},
     };
     const QList<QAction*> bar = form.menuBar()->actions();
@@ -183,7 +196,8 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
             }
             EXPECT_EQ(items[i]->objectName(), QLatin1String(name));
             EXPECT_EQ(items[i]->text(), QLatin1String(caption));
-            EXPECT_EQ(items[i]->isCheckable(), QLatin1String(menus[m].name) == QLatin1String("Chart1"))
+            EXPECT_EQ(items[i]->isCheckable(),
+                      QLatin1String(menus[m].name) == QLatin1String("Chart1"))
                 << name;
             EXPECT_FALSE(items[i]->isChecked()) << name;
         }
@@ -345,7 +359,8 @@ TEST_F(MonteCarloFormTest, RefusedSettingShowsItsMessageAndFocusesItsEdit) {
               QStringLiteral("Settings"));
     EXPECT_EQ(form->focusWidget(), edit);
     EXPECT_EQ(edit->selectedText(), QStringLiteral("12x"));
-    for (TResultChart* c : form->charts()) EXPECT_EQ(c->graphCount(), 0) << c->objectName().toStdString();
+    for (TResultChart* c : form->charts())
+        EXPECT_EQ(c->graphCount(), 0) << c->objectName().toStdString();
 }
 
 TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
@@ -383,7 +398,8 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
 
     ASSERT_EQ(histogram->graphCount(), 1);
     const QString caption = histogram->xAxis->label();
-    EXPECT_TRUE(caption.startsWith(QStringLiteral("Return Per Unit Position ($)  [# of Entries = ")))
+    EXPECT_TRUE(
+        caption.startsWith(QStringLiteral("Return Per Unit Position ($)  [# of Entries = ")))
         << caption.toStdString();
     // The histogram's value axis gets its margin above only.
     {
@@ -431,7 +447,8 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
 
     const QCPRange equityRange = equity->yAxis->range();
     form->menuItem(QStringLiteral("Clear1"))->trigger();
-    for (TResultChart* c : form->charts()) EXPECT_EQ(c->graphCount(), 0) << c->objectName().toStdString();
+    for (TResultChart* c : form->charts())
+        EXPECT_EQ(c->graphCount(), 0) << c->objectName().toStdString();
     // Clearing leaves the axes and the histogram caption alone.
     EXPECT_EQ(histogram->xAxis->label(), caption);
     EXPECT_DOUBLE_EQ(equity->yAxis->range().lower, equityRange.lower);
@@ -473,8 +490,9 @@ TEST_F(MonteCarloFormTest, WindowStateRoundTripsThroughStartupIni) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     file.close();
-    EXPECT_TRUE(bytes.startsWith("Window_Left=37\r\nWindow_Top=41\r\nWindow_Width=900\r\n"
-                                 "Window_Height=600\r\nChart_Title=F\r\nChart_Legend=T\r\n"))
+    EXPECT_TRUE(
+        bytes.startsWith("Window_Left=37\r\nWindow_Top=41\r\nWindow_Width=900\r\n"
+                         "Window_Height=600\r\nChart_Title=F\r\nChart_Legend=T\r\n"))
         << bytes.toStdString();
     {
         TMonteCarloForm form;
@@ -486,8 +504,9 @@ TEST_F(MonteCarloFormTest, WindowStateRoundTripsThroughStartupIni) {
     // Bad numbers count as 0, which the minimum size turns into the minimum; only "T" is true;
     // keys are found without regard to case and the first one wins.
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("window_left=-5000\r\nWindow_Top=12\r\nWindow_Width=abc\r\nWindow_Height=700\r\n"
-               "Window_Left=99\r\nChart_Title=t\r\nCHART_LEGEND=T\r\n");
+    file.write(
+        "window_left=-5000\r\nWindow_Top=12\r\nWindow_Width=abc\r\nWindow_Height=700\r\n"
+        "Window_Left=99\r\nChart_Title=t\r\nCHART_LEGEND=T\r\n");
     file.close();
     TMonteCarloForm form;
     EXPECT_EQ(form.pos(), QPoint(-5000, 12));
@@ -536,12 +555,17 @@ TEST_F(MonteCarloFormTest, FilePickersStartInTheRightFolderWithTheOldName) {
 
 TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
     auto form = shownForm();
-    const char* items[] = {"Open1",          "Save1",
-                           "SaveAs1",        "PrinterSetup1",
-                           "Print1",         "SaveChartAs1",
+    const char* items[] = {"Open1",
+                           "Save1",
+                           "SaveAs1",
+                           "PrinterSetup1",
+                           "Print1",
+                           "SaveChartAs1",
                            "CopyChartToClipboard1",
-                           "ImportCorvantisChartSystemPositionsData1", "Content1",
-                           "ArdenvaleHomePage1", "About1"};
+                           "ImportCorvantisChartSystemPositionsData1",
+                           "Content1",
+                           "ArdenvaleHomePage1",
+                           "About1"};
     for (const char* item : items) {
         QAction* a = form->menuItem(QLatin1String(item));
         ASSERT_NE(a, nullptr) << item;
@@ -562,9 +586,9 @@ TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
 TEST_F(MonteCarloFormTest, ImportConvertsAPerformanceFileIntoAPositionsFile) {
     auto form = shownForm();
     TPerformanceFileWriter writer;
-    writer.addClosedPositionTable({{TPerformanceFileWriter::closed(100, 5),
-                                    TPerformanceFileWriter::closed(-50, 5),
-                                    TPerformanceFileWriter::closed(30, 0)}});
+    writer.addClosedPositionTable(
+        {{TPerformanceFileWriter::closed(100, 5), TPerformanceFileWriter::closed(-50, 5),
+          TPerformanceFileWriter::closed(30, 0)}});
     const QString source = m_docs.path() + "/sys.perf";
     ASSERT_TRUE(writer.writeContainer(source));
     const QString target = m_docs.path() + "/out.txt";

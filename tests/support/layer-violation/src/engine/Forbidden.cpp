@@ -1,3 +1,4 @@
 // A core file reaching up into the window: the layer check must name this line.
-#include "ui/MonteCarloForm.h"
 #include <QWidget>
+
+#include "ui/MonteCarloForm.h"
