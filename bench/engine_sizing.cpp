@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/SimulationRun.h"
 #include "engine/TrialRunner.h"
 #include "engine/ValueSorter.h"
 #include "settings/FormRules.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/RunSettingsReader.h"
+#include "settings/SettingsRun.h"
 
 namespace {
 // The sizing record the window's initial values give, with the model chosen as a click would.
@@ -26,7 +26,7 @@ PosSizingRec sizingFor(qint32 model) {
     if (TRunSettingsReader::readRunSettings(form, settings, nullptr) !=
         TRunSettingsReader::Result::Ok)
         std::abort();
-    return settings.Sizing;
+    return settings.request.sizing;
 }
 
 // 1,000 returns from -500 to +700, in no particular order: winners and losers mixed, a
@@ -66,12 +66,12 @@ void BM_WholeRun(benchmark::State& state) {
     TFormRules::setFlag(form, QStringLiteral("CB_UseRandomSeed"), true);
     std::int64_t positions = 0;
     for (auto _ : state) {
-        const TRunOutcome out = TSimulationRun::run(form);
+        const TRunOutcome out = TSettingsRun::run(form);
         if (out.status != TRunOutcome::Status::Done) {
             state.SkipWithError("the run did not go through");
             break;
         }
-        benchmark::DoNotOptimize(out.terminalEquity.data());
+        benchmark::DoNotOptimize(out.column(TResultColumn::TerminalEquity).data());
         positions += 10000LL * 1000;
     }
     state.SetItemsProcessed(positions);

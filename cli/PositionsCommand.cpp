@@ -48,7 +48,7 @@ int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::
     const QChar separator = TPositionsTextFile::systemDecimalSeparator();
     const QString outFile = arguments.option(outOption);
     if (!outFile.isEmpty() && outFile != QLatin1String("-")) {
-        if (!TPositionsTextFile::save(outFile, settings.Positions, separator)) {
+        if (!TPositionsTextFile::save(outFile, settings.prepared.positions, separator)) {
             err << "varsolo-cli positions: cannot write \"" << outFile.toLocal8Bit().constData()
                 << "\"\n";
             return CliExit::UsageOrIo;
@@ -57,7 +57,7 @@ int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::
     }
     TOutputTarget target(QString(), out);
     target.open();
-    const QByteArray text = TPositionsTextFile::toText(settings.Positions, separator);
+    const QByteArray text = TPositionsTextFile::toText(settings.prepared.positions, separator);
     target.write(std::string_view(text.constData(), std::size_t(text.size())));
     if (!target.finish()) {
         err << "varsolo-cli positions: " << target.error().toLocal8Bit().constData() << '\n';

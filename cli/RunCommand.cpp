@@ -5,9 +5,9 @@
 #include "RunOutcomeReporter.h"
 #include "RunReport.h"
 #include "SettingsArguments.h"
-#include "engine/SimulationRun.h"
 #include "platformfiles/PositionsTextFile.h"
 #include "settings/MapSettingsForm.h"
+#include "settings/SettingsRun.h"
 
 int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err) {
     const QString jsonOption = QStringLiteral("--json");
@@ -42,7 +42,7 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
         return CliExit::UsageOrIo;
     }
 
-    const TRunOutcome outcome = TSimulationRun::run(form);
+    const TRunOutcome outcome = TSettingsRun::run(form);
     if (outcome.status != TRunOutcome::Status::Done)
         return TRunOutcomeReporter::reportFailure(outcome.status, outcome.message, form, err);
 

@@ -7,6 +7,7 @@
 
 #include "JsonWriter.h"
 #include "OutputTarget.h"
+#include "settings/ResultColumnTable.h"
 
 namespace {
 
@@ -30,36 +31,7 @@ std::string fixed(double value, int decimals, QChar separator) {
 
 }  // namespace
 
-double TRunReport::percentile(const MyDoubleList& sorted, double p) {
-    if (sorted.empty()) return 0;
-    const std::size_t n = sorted.size();
-    const double at = std::floor(p / 100.0 * double(n));
-    const std::size_t index = at <= 0 ? 0 : std::min(n - 1, std::size_t(at));
-    return sorted[index];
-}
-
-std::size_t TRunReport::stoppedAtMinimum(const TRunOutcome& outcome) {
-    std::size_t count = 0;
-    for (double equity : outcome.terminalEquity) {
-        if (equity <= outcome.minimumCapital) ++count;
-    }
-    return count;
-}
-
 void TRunReport::writeSummary(const TRunOutcome& o, QChar sep, std::ostream& out) {
-    MyDoubleList profit(o.terminalEquity);
-    for (double& v : profit) v -= o.startingCapital;
-    const struct {
-        const char* label;
-        const MyDoubleList* column;
-        int decimals;
-    } rows[] = {
-        {"Terminal equity $", &o.terminalEquity, 2}, {"Terminal profit $", &profit, 2},
-        {"Max drawdown $", &o.maxDrawdown, 2},       {"Max drawdown %", &o.maxDrawdownPct, 2},
-        {"Longest win run", &o.longestWinRun, 0},    {"Longest loss run", &o.longestLossRun, 0},
-        {"Worst equity $", &o.worstEquity, 2},
-    };
-
     out << o.title.toLocal8Bit().constData() << '\n';
     out << "Trials: " << o.trials << "   Positions per trial: " << o.positionsPerTrial
         << "   Starting capital $: " << fixed(o.startingCapital, 2, sep)
@@ -76,15 +48,15 @@ void TRunReport::writeSummary(const TRunOutcome& o, QChar sep, std::ostream& out
     out << std::left << std::setw(labelWidth) << "Percentile" << std::right;
     for (int p : Percentiles) out << std::setw(columnWidth) << (std::to_string(p) + "%");
     out << '\n';
-    for (const auto& row : rows) {
-        out << std::left << std::setw(labelWidth) << row.label << std::right;
+    for (const TResultColumnInfo& row : TResultColumnTable::rows()) {
+        out << std::left << std::setw(labelWidth) << row.summaryLabel << std::right;
         for (int p : Percentiles)
-            out << std::setw(columnWidth) << fixed(percentile(*row.column, p), row.decimals, sep);
+            out << std::setw(columnWidth) << fixed(o.percentile(row.column, p), row.decimals, sep);
         out << '\n';
     }
     out << '\n';
 
-    const std::size_t stopped = stoppedAtMinimum(o);
+    const std::size_t stopped = o.stoppedAtMinimum;
     const double share = o.trials > 0 ? 100.0 * double(stopped) / double(o.trials) : 0;
     out << "Stopped at minimum capital: " << stopped << " of " << o.trials << " trials ("
         << fixed(share, 2, sep) << "%)\n";
@@ -110,28 +82,15 @@ void TRunReport::writeJson(const TRunOutcome& o, TOutputTarget& target) {
 
     json.key("columns");
     json.beginObject();
-    json.key("terminalEquity");
-    json.numberArray(o.terminalEquity.data(), o.terminalEquity.size());
-    {
-        MyDoubleList profit(o.terminalEquity);
-        for (double& v : profit) v -= o.startingCapital;
-        json.key("terminalProfit");
-        json.numberArray(profit.data(), profit.size());
+    for (const TResultColumnInfo& row : TResultColumnTable::rows()) {
+        const MyDoubleList& column = o.column(row.column);
+        json.key(row.jsonKey);
+        json.numberArray(column.data(), column.size());
     }
-    json.key("maxDrawdown");
-    json.numberArray(o.maxDrawdown.data(), o.maxDrawdown.size());
-    json.key("maxDrawdownPct");
-    json.numberArray(o.maxDrawdownPct.data(), o.maxDrawdownPct.size());
-    json.key("longestWinRun");
-    json.numberArray(o.longestWinRun.data(), o.longestWinRun.size());
-    json.key("longestLossRun");
-    json.numberArray(o.longestLossRun.data(), o.longestLossRun.size());
-    json.key("worstEquity");
-    json.numberArray(o.worstEquity.data(), o.worstEquity.size());
     json.endObject();
 
     json.key("stoppedAtMinimum");
-    json.value(static_cast<long long>(stoppedAtMinimum(o)));
+    json.value(static_cast<long long>(o.stoppedAtMinimum));
 
     json.key("histogram");
     json.beginObject();

@@ -13,13 +13,6 @@ class TRunReport {
     // The percentiles the summary shows.
     static constexpr int Percentiles[] = {0, 5, 25, 50, 75, 95, 100};
 
-    // The element at index floor(p / 100 * n) of the sorted column, clamped to n - 1; 0 for
-    // an empty column.
-    static double percentile(const MyDoubleList& sorted, double p);
-
-    // Trials whose terminal equity ended at or below the minimum capital.
-    static std::size_t stoppedAtMinimum(const TRunOutcome& outcome);
-
     static void writeSummary(const TRunOutcome& outcome, QChar decimalSeparator, std::ostream& out);
     static void writeJson(const TRunOutcome& outcome, TOutputTarget& target);
 };

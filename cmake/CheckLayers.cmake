@@ -10,7 +10,7 @@ get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 set(allowed_common "")
 set(allowed_platformfiles common)
-set(allowed_engine common platformfiles settings)  # settings: until the typed request
+set(allowed_engine common platformfiles)
 set(allowed_settings common platformfiles engine)
 set(allowed_platformlink common platformfiles engine)
 set(allowed_lookandfeel common)

@@ -2,14 +2,7 @@
 
 #include <cmath>
 
-#include "common/NumberConversion.h"
-#include "settings/SettingsForm.h"
-
 namespace {
-bool readReal(const TSettingsForm& form, const char* edit, double& value) {
-    return TNumberConversion::strToReal(form.controlText(QLatin1String(edit)), value);
-}
-
 // A unit value or cost so large that a return overflows is as unusable as one out of range.
 bool allFinite(const MyDoubleList& positions) {
     for (double v : positions) {
@@ -27,29 +20,25 @@ std::size_t TPositionPreprocessor::cutCount(std::size_t count, double percent) {
     return static_cast<std::size_t>(k);
 }
 
-bool TPositionPreprocessor::preprocessPositions(const TSettingsForm& form,
+bool TPositionPreprocessor::preprocessPositions(const TPreprocessing& steps,
                                                 MyDoubleList& positions) {
-    if (form.isChecked(QStringLiteral("CB_PriceMultiple"))) {
-        double unitValue = 0;
-        if (!readReal(form, "Edit_UnitValue", unitValue) || !(unitValue > 0)) return false;
-        for (double& v : positions) v *= unitValue;
+    if (steps.applyUnitValue) {
+        if (!(steps.unitValue > 0)) return false;
+        for (double& v : positions) v *= steps.unitValue;
         if (!allFinite(positions)) return false;
     }
-    if (form.isChecked(QStringLiteral("CB_TransactionCost"))) {
-        double cost = 0;
-        if (!readReal(form, "Edit_UnitTransactionCost", cost)) return false;
-        for (double& v : positions) v -= cost;
+    if (steps.applyTransactionCost) {
+        if (std::isnan(steps.transactionCost)) return false;
+        for (double& v : positions) v -= steps.transactionCost;
         if (!allFinite(positions)) return false;
     }
-    if (form.isChecked(QStringLiteral("CB_CutBestWinners"))) {
-        double pct = 0;
-        if (!readReal(form, "Edit_CutWinnerPct", pct) || !(pct >= 0)) return false;
-        positions.resize(positions.size() - cutCount(positions.size(), pct));
+    if (steps.cutBestWinners) {
+        if (!(steps.cutBestWinnersPct >= 0)) return false;
+        positions.resize(positions.size() - cutCount(positions.size(), steps.cutBestWinnersPct));
     }
-    if (form.isChecked(QStringLiteral("CB_CutWorstLosers"))) {
-        double pct = 0;
-        if (!readReal(form, "Edit_CutLoserPct", pct) || !(pct >= 0)) return false;
-        const std::size_t k = cutCount(positions.size(), pct);
+    if (steps.cutWorstLosers) {
+        if (!(steps.cutWorstLosersPct >= 0)) return false;
+        const std::size_t k = cutCount(positions.size(), steps.cutWorstLosersPct);
         positions.erase(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(k));
     }
     return true;

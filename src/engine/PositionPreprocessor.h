@@ -1,18 +1,17 @@
 #pragma once
-// PreprocessPositions: the "Pre-Processing" steps applied in place to the sorted positions
-// list, in order: unit value, transaction cost, cut best winners, cut worst losers. Each runs
-// only when its check box is checked. A value that does not convert or is out of range ends
-// the work with false and no message; the steps before it stay applied. So does a unit value
-// or cost that makes a return overflow. A cut above 100 % empties the list.
+// PreprocessPositions: the pre-processing steps applied in place to the sorted positions
+// list, in order: unit value, transaction cost, cut best winners, cut worst losers, each only
+// when switched on. A value out of range (or NaN) ends the work with false; the steps before
+// it stay applied. So does a unit value or cost that makes a return overflow. A cut above
+// 100 % empties the list.
 #include <cstddef>
 
+#include "RunRequest.h"
 #include "common/MyDoubleList.h"
-
-class TSettingsForm;
 
 class TPositionPreprocessor {
   public:
-    static bool preprocessPositions(const TSettingsForm& form, MyDoubleList& positions);
+    static bool preprocessPositions(const TPreprocessing& steps, MyDoubleList& positions);
 
     // How many entries a cut of percent of count removes: rounded to the nearest whole
     // number, a half to the even neighbour; never more than count.

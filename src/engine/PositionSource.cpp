@@ -2,22 +2,18 @@
 
 #include <QFileInfo>
 
-#include "PlatformLink.h"
-#include "common/NumberConversion.h"
 #include "platformfiles/ClosedPositionExtractor.h"
 #include "platformfiles/PositionsTextFile.h"
-#include "settings/SettingsForm.h"
 
 namespace {
-bool refuse(TSettingsForm& form, const QString& text, const QString& focus, QString* shownMessage) {
-    form.showMessage(text, MessageKind::Error, MsgButton::Abort, MsgButton::Abort);
-    if (!focus.isEmpty()) form.focusAndSelect(focus);
-    if (shownMessage) *shownMessage = text;
+bool refuse(TRunFailure& failure, const char* text,
+            TRunFailure::Field field = TRunFailure::Field::None) {
+    failure = TRunFailure{QLatin1String(text), field, false};
     return false;
 }
 
 struct FileSource {
-    const char* edit;
+    TRunFailure::Field field;
     const char* emptyMessage;
     const char* missingMessage;
     const char* readMessage;
@@ -26,104 +22,89 @@ struct FileSource {
 // Reads readers' results into a scratch list so that a failing reader cannot leave a
 // partly filled list behind.
 template <typename Reader>
-bool loadFile(TSettingsForm& form, const FileSource& source, MyDoubleList& positions,
-              QString* shownMessage, Reader read) {
-    const QString edit = QLatin1String(source.edit);
-    const QString name = form.controlText(edit).trimmed();
-    if (name.isEmpty()) return refuse(form, QLatin1String(source.emptyMessage), edit, shownMessage);
-    if (!QFileInfo(name).isFile())
-        return refuse(form, QLatin1String(source.missingMessage), edit, shownMessage);
+bool loadFile(const QString& typedName, const FileSource& source, MyDoubleList& positions,
+              TRunFailure& failure, Reader read) {
+    const QString name = typedName.trimmed();
+    if (name.isEmpty()) return refuse(failure, source.emptyMessage, source.field);
+    if (!QFileInfo(name).isFile()) return refuse(failure, source.missingMessage, source.field);
     MyDoubleList list;
-    if (!read(name, list)) return refuse(form, QLatin1String(source.readMessage), {}, shownMessage);
+    if (!read(name, list)) return refuse(failure, source.readMessage);
     positions = std::move(list);
     return true;
 }
 }  // namespace
 
-bool TPositionSource::loadSourcePositions(TSettingsForm& form, MyDoubleList& positions,
-                                          double& sourceDays, TPlatformLink* platform,
-                                          QString* shownMessage) {
+bool TPositionSource::loadSourcePositions(const TSourceSpec& source, TPlatformLink* platform,
+                                          MyDoubleList& positions, double& sourceDays,
+                                          TRunFailure& failure) {
     positions.clear();
     sourceDays = 0;
 
-    if (form.isChecked(QStringLiteral("RB_Position_File"))) {
-        static constexpr FileSource text{"Edit_PosFile", "Text File field is empty",
-                                         "Text File specified does not exist",
-                                         "Error reading position text file"};
-        return loadFile(form, text, positions, shownMessage,
-                        [](const QString& name, MyDoubleList& list) {
-                            return TPositionsTextFile::load(name, list);
-                        });
+    switch (source.kind) {
+        case TSourceKind::TextFile: {
+            static constexpr FileSource text{
+                TRunFailure::Field::PositionsFile, "Text File field is empty",
+                "Text File specified does not exist", "Error reading position text file"};
+            return loadFile(source.fileName, text, positions, failure,
+                            [](const QString& name, MyDoubleList& list) {
+                                return TPositionsTextFile::load(name, list);
+                            });
+        }
+        case TSourceKind::PerformanceFile: {
+            static constexpr FileSource performance{
+                TRunFailure::Field::PerformanceFile, "System Performance File field is empty",
+                "System Performance File specified does not exist",
+                "Error reading system performance file"};
+            double days = 0;
+            const bool ok = loadFile(source.fileName, performance, positions, failure,
+                                     [&days](const QString& name, MyDoubleList& list) {
+                                         return TClosedPositionExtractor::extractClosedPositions(
+                                             name, list, days);
+                                     });
+            if (ok) sourceDays = days;
+            return ok;
+        }
+        case TSourceKind::ChartSystem: {
+            const QString chart = source.chart.trimmed();
+            const QString system = source.system.trimmed();
+            if (chart.isEmpty() && system.isEmpty())
+                return refuse(failure, "Chart and System name are empty",
+                              TRunFailure::Field::Chart);
+            if (platform == nullptr || !platform->isCorvantisRunning())
+                return refuse(failure, "Cannot obtain data when Corvantis is not running");
+            MyDoubleList list;
+            double days = 0;
+            if (!platform->getChartSystemPositions(chart, system, list, days))
+                return refuse(failure, "Error encountered while obtaining data from Corvantis");
+            positions = std::move(list);
+            sourceDays = days;
+            return true;
+        }
+        case TSourceKind::StaticModel:
+            return buildStaticModelPositions(source.model, positions, failure);
+        case TSourceKind::None:
+            break;
     }
-    if (form.isChecked(QStringLiteral("RB_Position_SysPerformanceFile"))) {
-        static constexpr FileSource performance{"Edit_SysPerformance",
-                                                "System Performance File field is empty",
-                                                "System Performance File specified does not exist",
-                                                "Error reading system performance file"};
-        double days = 0;
-        const bool ok =
-            loadFile(form, performance, positions, shownMessage,
-                     [&days](const QString& name, MyDoubleList& list) {
-                         return TClosedPositionExtractor::extractClosedPositions(name, list, days);
-                     });
-        if (ok) sourceDays = days;
-        return ok;
-    }
-    if (form.isChecked(QStringLiteral("RB_CorvantisChartSystem"))) {
-        const QString chart = form.controlText(QStringLiteral("Edit_Chart")).trimmed();
-        const QString system = form.controlText(QStringLiteral("Edit_System")).trimmed();
-        if (chart.isEmpty() && system.isEmpty())
-            return refuse(form, QStringLiteral("Chart and System name are empty"),
-                          QStringLiteral("Edit_Chart"), shownMessage);
-        if (platform == nullptr || !platform->isCorvantisRunning())
-            return refuse(form, QStringLiteral("Cannot obtain data when Corvantis is not running"),
-                          {}, shownMessage);
-        MyDoubleList list;
-        double days = 0;
-        if (!platform->getChartSystemPositions(chart, system, list, days))
-            return refuse(form,
-                          QStringLiteral("Error encountered while obtaining data from Corvantis"),
-                          {}, shownMessage);
-        positions = std::move(list);
-        sourceDays = days;
-        return true;
-    }
-    if (form.isChecked(QStringLiteral("RB_Position_StaticModel")))
-        return buildStaticModelPositions(form, positions, shownMessage);
     return true;
 }
 
-bool TPositionSource::buildStaticModelPositions(TSettingsForm& form, MyDoubleList& positions,
-                                                QString* shownMessage) {
+bool TPositionSource::buildStaticModelPositions(const TStaticModel& model, MyDoubleList& positions,
+                                                TRunFailure& failure) {
     positions.clear();
-    qint32 winners = 0;
-    if (!TNumberConversion::strToInt(form.controlText(QStringLiteral("Edit_Winners")), winners) ||
-        winners < 0 || winners > 100)
-        return refuse(form, QStringLiteral("Winning Percentage must be integer from 0 to 100"), {},
-                      shownMessage);
-    qint32 losers = 0;
-    if (!TNumberConversion::strToInt(form.controlText(QStringLiteral("Edit_Losers")), losers) ||
-        losers < 0 || losers > 100)
-        return refuse(form, QStringLiteral("Losing Percentage must be integer from 0 to 100"), {},
-                      shownMessage);
-    double win = 0;
-    if (!TNumberConversion::strToReal(form.controlText(QStringLiteral("Edit_WinningAmount")),
-                                      win) ||
-        !(win > 0))
-        return refuse(form, QStringLiteral("Winning Amount must be real number"), {}, shownMessage);
-    double loss = 0;
-    if (!TNumberConversion::strToReal(form.controlText(QStringLiteral("Edit_LosingAmount")),
-                                      loss) ||
-        !(loss > 0))
-        return refuse(form, QStringLiteral("Losing Amount must be real number"), {}, shownMessage);
+    const qint32 winners = model.winnersPct;
+    const qint32 losers = model.losersPct;
+    if (winners < 0 || winners > 100)
+        return refuse(failure, "Winning Percentage must be integer from 0 to 100");
+    if (losers < 0 || losers > 100)
+        return refuse(failure, "Losing Percentage must be integer from 0 to 100");
+    if (!(model.winningAmount > 0)) return refuse(failure, "Winning Amount must be real number");
+    if (!(model.losingAmount > 0)) return refuse(failure, "Losing Amount must be real number");
     if (winners + losers > 100 || winners + losers == 0)
-        return refuse(
-            form, QStringLiteral("Sum of Winning and Losing Percentage cannot be greater than 100"),
-            {}, shownMessage);
+        return refuse(failure, "Sum of Winning and Losing Percentage cannot be greater than 100");
 
     positions.reserve(100);
-    positions.insert(positions.end(), static_cast<std::size_t>(winners), win);
-    positions.insert(positions.end(), static_cast<std::size_t>(losers), -loss);
+    positions.insert(positions.end(), static_cast<std::size_t>(winners), model.winningAmount);
+    positions.insert(positions.end(), static_cast<std::size_t>(losers), -model.losingAmount);
     positions.insert(positions.end(), static_cast<std::size_t>(100 - winners - losers), 0.0);
     return true;
 }

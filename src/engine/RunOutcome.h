@@ -1,22 +1,26 @@
 #pragma once
-// Everything one press of Start produces, as plain data. The window draws it; the
-// command-line tool prints it. Result columns are sorted ascending.
+// Everything one run produces, as plain data. The window draws it; the command-line tool
+// prints it. Result columns are sorted ascending.
 #include <QString>
+#include <array>
 #include <cstddef>
 #include <vector>
 
 #include "HistogramData.h"
+#include "ResultColumns.h"
+#include "RunFailure.h"
 #include "common/MyDoubleList.h"
 
 struct TRunOutcome {
     enum class Status {
         Done,     // the run went through; every field below is filled
-        Refused,  // a check or the data source refused; the message was shown through the form
+        Refused,  // a check or the data source refused; failure says why and where
         Silent    // the run ended without a message (capital below minimum, unusable
                   // pre-processing value, empty list after pre-processing)
     };
     Status status = Status::Silent;
-    QString message;  // Refused: the message shown. Silent: which reason, for the command line.
+    QString message;      // Refused: the message to show. Silent: which reason, for the CLI.
+    TRunFailure failure;  // Refused only
 
     QString title;  // "Run m/d h:n:s"
     int trials = 0;
@@ -26,12 +30,14 @@ struct TRunOutcome {
     double sourceDays = 0;
     MyDoubleList positions;  // pre-processed, sorted
 
-    MyDoubleList terminalEquity;
-    MyDoubleList maxDrawdown;
-    MyDoubleList maxDrawdownPct;
-    MyDoubleList longestWinRun;
-    MyDoubleList longestLossRun;
-    MyDoubleList worstEquity;
+    std::array<MyDoubleList, kResultColumnCount> columns;
+    const MyDoubleList& column(TResultColumn c) const { return columns[std::size_t(c)]; }
+    MyDoubleList& column(TResultColumn c) { return columns[std::size_t(c)]; }
+    double percentile(TResultColumn c, double p) const {
+        return TResultColumns::percentile(column(c), p);
+    }
+    // Trials whose terminal equity ended at or below the minimum capital.
+    std::size_t stoppedAtMinimum = 0;
 
     THistogramData histogram;
 

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <new>
 
+#include "PositionPreprocessor.h"
+#include "PositionSource.h"
 #include "RandomGenerator.h"
 #include "ResultChartData.h"
 #include "RunTitle.h"
 #include "TrialRunner.h"
 #include "ValueSorter.h"
-#include "settings/RunSettingsReader.h"
-#include "settings/SettingsForm.h"
 
 namespace {
 constexpr double kMaxResultBytes = 32.0 * 1024 * 1024 * 1024;
@@ -34,13 +34,16 @@ TRunOutcome silent(const char* reason) {
     return out;
 }
 
-TRunOutcome refuseForMemory(TSettingsForm& form, const QString& text) {
-    form.showMessage(text, MessageKind::Error, MsgButton::Abort, MsgButton::Abort);
-    form.focusAndSelect(QStringLiteral("Edit_Trials"));
+TRunOutcome refused(TRunFailure failure) {
     TRunOutcome out;
     out.status = TRunOutcome::Status::Refused;
-    out.message = text;
+    out.message = failure.message;
+    out.failure = std::move(failure);
     return out;
+}
+
+TRunOutcome refuseForMemory(const char* text) {
+    return refused(TRunFailure{QLatin1String(text), TRunFailure::Field::Trials, false});
 }
 
 const char* const kNoMemoryForResults = "Not enough memory for the results of so many trials";
@@ -49,95 +52,120 @@ const char* const kNoMemoryForCurves =
     "switch off equity curves plotting or lower the trials";
 }  // namespace
 
-TRunOutcome TSimulationRun::run(TSettingsForm& form, TPlatformLink* platform) {
-    RunSettings s;
-    QString message;
-    switch (TRunSettingsReader::readRunSettings(form, s, platform, &message)) {
-        case TRunSettingsReader::Result::Ok:
-            break;
-        case TRunSettingsReader::Result::Refused: {
-            TRunOutcome out;
-            out.status = TRunOutcome::Status::Refused;
-            out.message = message;
-            return out;
-        }
-        case TRunSettingsReader::Result::Unusable:
-            return silent("A pre-processing value is unusable");
+TRunOutcome::Status TSimulationRun::prepare(const TRunRequest& request, TPlatformLink* platform,
+                                            TPreparedPositions& prepared, TRunOutcome& failed) {
+    TRunFailure failure;
+    if (!TPositionSource::loadSourcePositions(request.source, platform, prepared.positions,
+                                              prepared.sourceDays, failure)) {
+        failed = refused(std::move(failure));
+        return failed.status;
     }
-    if (s.Trials < 1 || s.PositionsPerTrial < 1) return silent("Nothing to run");
-    if (s.StartingCapital < s.MinimumCapital)
-        return silent("Starting capital is below minimum capital");
-    if (s.Positions.empty()) return silent("Pre-processing left no positions");
+    if (prepared.positions.empty()) {
+        failed =
+            refused(TRunFailure{QStringLiteral("Data source positions list is empty"), {}, true});
+        return failed.status;
+    }
+    TValueSorter::sortValues(prepared.positions);
+    if (!TPositionPreprocessor::preprocessPositions(request.preprocessing, prepared.positions)) {
+        failed = silent("A pre-processing value is unusable");
+        return failed.status;
+    }
+    return TRunOutcome::Status::Done;
+}
 
-    const double trials = s.Trials;
+TRunOutcome TSimulationRun::run(const TRunRequest& request, TPlatformLink* platform,
+                                const Progress& progress) {
+    TPreparedPositions prepared;
+    TRunOutcome failed;
+    if (prepare(request, platform, prepared, failed) != TRunOutcome::Status::Done) return failed;
+    return runPrepared(request, prepared, progress);
+}
+
+TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPositions& prepared,
+                                        const Progress& progress) {
+    if (s.trials < 1 || s.positionsPerTrial < 1) return silent("Nothing to run");
+    if (s.startingCapital < s.minimumCapital)
+        return silent("Starting capital is below minimum capital");
+    if (prepared.positions.empty()) return silent("Pre-processing left no positions");
+
+    const double trials = s.trials;
     const double budget = resultMemoryBudget();
-    const double columnBytes = 6 * trials * sizeof(double);
-    if (columnBytes > budget) return refuseForMemory(form, QLatin1String(kNoMemoryForResults));
+    const double columnBytes = double(kResultColumnCount) * trials * sizeof(double);
+    if (columnBytes > budget) return refuseForMemory(kNoMemoryForResults);
     const double curveBytes =
-        s.PlotEquityCurves
-            ? (trials * (static_cast<double>(s.PositionsPerTrial) + 1) + trials + 1) *
+        s.plotEquityCurves
+            ? (trials * (static_cast<double>(s.positionsPerTrial) + 1) + trials + 1) *
                   sizeof(double)
             : 0;
-    if (columnBytes + curveBytes > budget)
-        return refuseForMemory(form, QLatin1String(kNoMemoryForCurves));
+    if (columnBytes + curveBytes > budget) return refuseForMemory(kNoMemoryForCurves);
 
     TRunOutcome out;
-    const std::size_t n = static_cast<std::size_t>(s.Trials);
+    const std::size_t n = static_cast<std::size_t>(s.trials);
     try {
-        out.terminalEquity.resize(n);
-        out.maxDrawdown.resize(n);
-        out.maxDrawdownPct.resize(n);
-        out.longestWinRun.resize(n);
-        out.longestLossRun.resize(n);
-        out.worstEquity.resize(n);
+        for (MyDoubleList& column : out.columns) column.resize(n);
     } catch (const std::bad_alloc&) {
-        return refuseForMemory(form, QLatin1String(kNoMemoryForResults));
+        return refuseForMemory(kNoMemoryForResults);
     }
-    if (s.PlotEquityCurves) {
+    if (s.plotEquityCurves) {
         try {
-            out.curvePoints.reserve(n * (static_cast<std::size_t>(s.PositionsPerTrial) + 1));
+            out.curvePoints.reserve(n * (static_cast<std::size_t>(s.positionsPerTrial) + 1));
             out.curveStart.reserve(n + 1);
         } catch (const std::bad_alloc&) {
-            return refuseForMemory(form, QLatin1String(kNoMemoryForCurves));
+            return refuseForMemory(kNoMemoryForCurves);
         }
         out.hasEquityCurves = true;
         out.curveStart.push_back(0);
     }
 
-    int progress = 0;
-    form.setProgress(progress);
-    TRandomGenerator rng(TRandomGenerator::runSeed(s.UseFixedSeed, s.SeedValue));
-    std::vector<double>* curve = s.PlotEquityCurves ? &out.curvePoints : nullptr;
-    for (qint32 i = 0; i < s.Trials; ++i) {
+    using C = TResultColumn;
+    double* const terminalEquity = out.column(C::TerminalEquity).data();
+    double* const maxDrawdown = out.column(C::MaxDrawdown).data();
+    double* const maxDrawdownPct = out.column(C::MaxDrawdownPct).data();
+    double* const longestWinRun = out.column(C::LongestWinRun).data();
+    double* const longestLossRun = out.column(C::LongestLossRun).data();
+    double* const worstEquity = out.column(C::WorstEquity).data();
+    const MyDoubleList& positions = prepared.positions;
+
+    int percent = 0;
+    if (progress) progress(percent);
+    TRandomGenerator rng(TRandomGenerator::runSeed(s.useFixedSeed, s.seedValue));
+    std::vector<double>* curve = s.plotEquityCurves ? &out.curvePoints : nullptr;
+    for (qint32 i = 0; i < s.trials; ++i) {
         const TrialResult r = TTrialRunner::runTrial(
-            s.PositionsPerTrial, s.Sizing, s.StartingCapital, s.MinimumCapital, s.Positions.data(),
-            s.Positions.size(), rng, curve);
-        out.terminalEquity[i] = r.terminalEquity;
-        out.maxDrawdown[i] = r.maxDrawdown;
-        out.maxDrawdownPct[i] = r.maxDrawdownPct;
-        out.longestWinRun[i] = r.longestWinRun;
-        out.longestLossRun[i] = r.longestLossRun;
-        out.worstEquity[i] = r.worstEquity;
+            s.positionsPerTrial, s.sizing, s.startingCapital, s.minimumCapital, positions.data(),
+            positions.size(), rng, curve);
+        terminalEquity[i] = r.terminalEquity;
+        maxDrawdown[i] = r.maxDrawdown;
+        maxDrawdownPct[i] = r.maxDrawdownPct;
+        longestWinRun[i] = r.longestWinRun;
+        longestLossRun[i] = r.longestLossRun;
+        worstEquity[i] = r.worstEquity;
         if (curve) out.curveStart.push_back(out.curvePoints.size());
-        const int p = static_cast<int>(static_cast<qint64>(i) * 100 / s.Trials);
-        if (progress < p) {
-            progress = p;
-            form.setProgress(progress);
+        const int p = static_cast<int>(static_cast<qint64>(i) * 100 / s.trials);
+        if (percent < p) {
+            percent = p;
+            if (progress) progress(percent);
         }
     }
 
     out.title = TRunTitle::now();
-    for (MyDoubleList* column : {&out.terminalEquity, &out.maxDrawdown, &out.maxDrawdownPct,
-                                 &out.longestWinRun, &out.longestLossRun, &out.worstEquity})
-        TValueSorter::sortValues(*column);
-    out.histogram = TResultChartData::positionHistogram(s.Positions);
+    for (C c : {C::TerminalEquity, C::MaxDrawdown, C::MaxDrawdownPct, C::LongestWinRun,
+                C::LongestLossRun, C::WorstEquity})
+        TValueSorter::sortValues(out.column(c));
+    // Equity less a constant keeps its order, so the profit column is sorted too.
+    MyDoubleList& profit = out.column(C::TerminalProfit);
+    const MyDoubleList& equity = out.column(C::TerminalEquity);
+    for (std::size_t i = 0; i < n; ++i) profit[i] = equity[i] - s.startingCapital;
+    out.stoppedAtMinimum = static_cast<std::size_t>(std::count_if(
+        equity.begin(), equity.end(), [&s](double e) { return e <= s.minimumCapital; }));
+    out.histogram = TResultChartData::positionHistogram(positions);
 
     out.status = TRunOutcome::Status::Done;
-    out.trials = s.Trials;
-    out.positionsPerTrial = s.PositionsPerTrial;
-    out.startingCapital = s.StartingCapital;
-    out.minimumCapital = s.MinimumCapital;
-    out.sourceDays = s.SourceDays;
-    out.positions = std::move(s.Positions);
+    out.trials = s.trials;
+    out.positionsPerTrial = s.positionsPerTrial;
+    out.startingCapital = s.startingCapital;
+    out.minimumCapital = s.minimumCapital;
+    out.sourceDays = prepared.sourceDays;
+    out.positions = positions;
     return out;
 }

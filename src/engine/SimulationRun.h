@@ -1,14 +1,29 @@
 #pragma once
-// What the Start button does: read and check the settings through the form, load and
-// pre-process the positions, run every trial and return the results as data. Messages and
-// focus go through the form; progress through form.setProgress.
-#include "RunOutcome.h"
+// A run from a typed request: load the positions from the source once, refuse an empty list,
+// sort and pre-process it, run every trial and return the results as data. Shows nothing:
+// refusals come back in the outcome. Progress, 0 to 100, goes to the given callback.
+#include <functional>
 
-class TSettingsForm;
-class TPlatformLink;
+#include "PlatformLink.h"
+#include "PreparedPositions.h"
+#include "RunOutcome.h"
+#include "RunRequest.h"
 
 class TSimulationRun {
   public:
-    // platform may be nullptr: the running platform then counts as not running.
-    static TRunOutcome run(TSettingsForm& form, TPlatformLink* platform = nullptr);
+    using Progress = std::function<void(int percent)>;
+
+    // The whole road. platform may be nullptr: the running platform then counts as not running.
+    static TRunOutcome run(const TRunRequest& request, TPlatformLink* platform,
+                           const Progress& progress = {});
+
+    // The positions list of request's source and pre-processing. Status Done with prepared
+    // filled, or Refused / Silent as run() would end.
+    static TRunOutcome::Status prepare(const TRunRequest& request, TPlatformLink* platform,
+                                       TPreparedPositions& prepared, TRunOutcome& failed);
+
+    // The trials over positions prepare() gave, so that a caller can vary the counts, the
+    // capitals, the sizing or the seed of request without loading the source again.
+    static TRunOutcome runPrepared(const TRunRequest& request, const TPreparedPositions& prepared,
+                                   const Progress& progress = {});
 };

@@ -1,11 +1,12 @@
 #include "RunSettingsReader.h"
 
+#include <limits>
+
+#include "ControlNames.h"
 #include "FormRules.h"
 #include "SettingsForm.h"
 #include "common/NumberConversion.h"
-#include "engine/PositionPreprocessor.h"
-#include "engine/PositionSource.h"
-#include "engine/ValueSorter.h"
+#include "engine/SimulationRun.h"
 
 namespace {
 enum class Range { AtLeastOne, AboveZero, ZeroOrMore };
@@ -13,10 +14,10 @@ enum class Range { AtLeastOne, AboveZero, ZeroOrMore };
 // A checked row: an edit, how it converts and its range, where its value goes, and its two
 // messages (not a number, out of range).
 struct Row {
-    const char* edit;
+    QLatin1String edit;
     Range range;
-    qint32 RunSettings::*intField;
-    double RunSettings::*realField;
+    qint32 TRunRequest::*intField;
+    double TRunRequest::*realField;
     qint32 PosSizingRec::*intSizing;
     double PosSizingRec::*realSizing;
     const char* notNumber;
@@ -25,58 +26,59 @@ struct Row {
 };
 
 const Row kSettingsRows[] = {
-    {"Edit_Trades", Range::AtLeastOne, &RunSettings::PositionsPerTrial, nullptr, nullptr, nullptr,
-     "Positions Per Trial must be integer", "Positions Per Trial must be greater than zero"},
-    {"Edit_Trials", Range::AtLeastOne, &RunSettings::Trials, nullptr, nullptr, nullptr,
+    {Ctl::Edit_Trades, Range::AtLeastOne, &TRunRequest::positionsPerTrial, nullptr, nullptr,
+     nullptr, "Positions Per Trial must be integer",
+     "Positions Per Trial must be greater than zero"},
+    {Ctl::Edit_Trials, Range::AtLeastOne, &TRunRequest::trials, nullptr, nullptr, nullptr,
      "Trials must be integer", "Trials must be greater than zero"},
-    {"Edit_StartingCapital", Range::AboveZero, nullptr, &RunSettings::StartingCapital, nullptr,
+    {Ctl::Edit_StartingCapital, Range::AboveZero, nullptr, &TRunRequest::startingCapital, nullptr,
      nullptr, "Starting Capital must be real number", "Starting Capital must be greater than zero"},
-    {"Edit_MinimumCapital", Range::ZeroOrMore, nullptr, &RunSettings::MinimumCapital, nullptr,
+    {Ctl::Edit_MinimumCapital, Range::ZeroOrMore, nullptr, &TRunRequest::minimumCapital, nullptr,
      nullptr, "Minimun Capital must be real number", "Minimum Capital must be greater than zero"},
 };
 
 #define REAL(field) nullptr, nullptr, nullptr, &PosSizingRec::field
 #define WHOLE(field) nullptr, nullptr, &PosSizingRec::field, nullptr
 const Row kSizingRows[] = {
-    {"Edit_Sizing_Fixed", Range::AtLeastOne, REAL(FixedContracts),
+    {Ctl::Edit_Sizing_Fixed, Range::AtLeastOne, REAL(FixedContracts),
      "Fixed Size Contracts must be real number", "Fixed Size Contracts must be greater than zero"},
-    {"Edit_Sizing_FixAmount", Range::AboveZero, REAL(FixedAmountIncMargin),
+    {Ctl::Edit_Sizing_FixAmount, Range::AboveZero, REAL(FixedAmountIncMargin),
      "Fixed Amount Inc Margin must be real number",
      "Fixed Amount Inc Margin must be greater than zero"},
-    {"Edit_Sizing_FixAmountLowerBound", Range::AboveZero, REAL(FixedAmountDecMargin),
+    {Ctl::Edit_Sizing_FixAmountLowerBound, Range::AboveZero, REAL(FixedAmountDecMargin),
      "Fixed Amount Dec Margin must be real number",
      "Fixed Amount Dec Margin must be greater than zero"},
-    {"Edit_Sizing_FixAmount_MaxSize", Range::AtLeastOne, WHOLE(FixedAmountMaxContracts),
+    {Ctl::Edit_Sizing_FixAmount_MaxSize, Range::AtLeastOne, WHOLE(FixedAmountMaxContracts),
      "Fixed Amount Max Contracts must be real number",
      "Fixed Amount Max Contracts must be greater than zero"},
-    {"Edit_Sizing_FixAmountTrail_Inc", Range::AboveZero, REAL(FixedAmountTrailIncMargin),
+    {Ctl::Edit_Sizing_FixAmountTrail_Inc, Range::AboveZero, REAL(FixedAmountTrailIncMargin),
      "Fixed Amount with Trail Inc Margin must be real number",
      "Fixed Amount with Trail Inc Margin must be greater than zero"},
-    {"Edit_Sizing_FixAmountTrail_Dec", Range::AboveZero, REAL(FixedAmountTrailDecMargin),
+    {Ctl::Edit_Sizing_FixAmountTrail_Dec, Range::AboveZero, REAL(FixedAmountTrailDecMargin),
      "Fixed Amount with Trail Dec Margin must be real number",
      "Fixed Amount with Trail Dec Margin must be greater than zero"},
-    {"Edit_Sizing_FixAmountTrail_Trail", Range::AboveZero, REAL(FixedAmountTrailValue),
+    {Ctl::Edit_Sizing_FixAmountTrail_Trail, Range::AboveZero, REAL(FixedAmountTrailValue),
      "Fixed Amount with Trail Trail Value must be real number",
      "Fixed Amount with Trail Trail Value must be greater than zero"},
-    {"Edit_Sizing_FixAmountTrail_Size", Range::AtLeastOne, WHOLE(FixedAmountTrailMaxContracts),
+    {Ctl::Edit_Sizing_FixAmountTrail_Size, Range::AtLeastOne, WHOLE(FixedAmountTrailMaxContracts),
      "Fixed Amount with Trail Max Contracts must be real number",
      "Fixed Amount with Trail Max Contracts must be greater than zero"},
-    {"Edit_Sizing_Margin", Range::AboveZero, REAL(ConservativeMargin),
+    {Ctl::Edit_Sizing_Margin, Range::AboveZero, REAL(ConservativeMargin),
      "Conversative Margin must be real number", "Conversative Margin must be greater than zero"},
-    {"Edit_Sizing_DD", Range::AboveZero, REAL(ConservativeMaxDD),
+    {Ctl::Edit_Sizing_DD, Range::AboveZero, REAL(ConservativeMaxDD),
      "Conversative MaxDD must be real number", "Conversative Max DD must be greater than zero"},
-    {"Edit_Sizing_ConvSize", Range::AtLeastOne, WHOLE(ConservativeMaxContracts),
+    {Ctl::Edit_Sizing_ConvSize, Range::AtLeastOne, WHOLE(ConservativeMaxContracts),
      "Conversative Max Contracts must be real number",
      "Conversative Max Contracts must be greater than zero"},
-    {"Edit_Sizing_PercentRisk_Margin", Range::AboveZero, REAL(PercentRiskMargin),
+    {Ctl::Edit_Sizing_PercentRisk_Margin, Range::AboveZero, REAL(PercentRiskMargin),
      "Percent Risk Margin must be real number", "Percent Risk Margin must be greater than zero"},
-    {"Edit_Sizing_PercentRisk_WorstLoss", Range::AboveZero, REAL(PercentRiskWorstLoss),
+    {Ctl::Edit_Sizing_PercentRisk_WorstLoss, Range::AboveZero, REAL(PercentRiskWorstLoss),
      "Percent Risk Worst Loss must be real number",
      "Percent Risk Worst Loss must be greater than zero"},
-    {"Edit_Sizing_PercentRisk_RiskPct", Range::AboveZero, REAL(PercentRiskRiskFraction),
+    {Ctl::Edit_Sizing_PercentRisk_RiskPct, Range::AboveZero, REAL(PercentRiskRiskFraction),
      "Percent Risk Risk % must be real number", "Percent Risk Risk % must be greater than zero",
      100},
-    {"Edit_Sizing_PercentRisk_MaxSize", Range::AtLeastOne, WHOLE(PercentRiskMaxContracts),
+    {Ctl::Edit_Sizing_PercentRisk_MaxSize, Range::AtLeastOne, WHOLE(PercentRiskMaxContracts),
      "Percent Risk Max Contracts must be real number",
      "Percent Risk Max Contracts must be greater than zero"},
 };
@@ -97,8 +99,8 @@ bool inRange(double v, Range range) {
 
 // Converts, stores and range-checks one row; on failure shows its message and focuses its
 // edit, and returns false with message set.
-bool readRow(TSettingsForm& form, const Row& row, RunSettings& settings, QString* message) {
-    const QString edit = QLatin1String(row.edit);
+bool readRow(TSettingsForm& form, const Row& row, TRunRequest& settings, QString* message) {
+    const QLatin1String edit = row.edit;
     const QString text = form.controlText(edit);
     const bool whole = row.intField != nullptr || row.intSizing != nullptr;
     double value = 0;
@@ -110,7 +112,7 @@ bool readRow(TSettingsForm& form, const Row& row, RunSettings& settings, QString
             if (row.intField)
                 settings.*row.intField = n;
             else
-                settings.Sizing.*row.intSizing = n;
+                settings.sizing.*row.intSizing = n;
             value = n;
         }
     } else {
@@ -120,7 +122,7 @@ bool readRow(TSettingsForm& form, const Row& row, RunSettings& settings, QString
             if (row.realField)
                 settings.*row.realField = value;
             else
-                settings.Sizing.*row.realSizing = value;
+                settings.sizing.*row.realSizing = value;
         }
     }
     if (converted && inRange(value, row.range)) return true;
@@ -133,49 +135,132 @@ bool readRow(TSettingsForm& form, const Row& row, RunSettings& settings, QString
 }
 
 qint32 sizingModel(TSettingsForm& form) {
-    static const char* const buttons[] = {"RB_Sizing_Fixed", "RB_Sizing_FixAmount",
-                                          "RB_Sizing_FixAmountTrail", "RB_Sizing_Conservative",
-                                          "RB_Sizing_PercentRisk"};
+    static constexpr QLatin1String buttons[] = {
+        Ctl::RB_Sizing_Fixed, Ctl::RB_Sizing_FixAmount, Ctl::RB_Sizing_FixAmountTrail,
+        Ctl::RB_Sizing_Conservative, Ctl::RB_Sizing_PercentRisk};
     for (qint32 model = 0; model < 5; ++model) {
-        if (form.isChecked(QLatin1String(buttons[model]))) return model;
+        if (form.isChecked(buttons[model])) return model;
     }
     // Checked as code checks a radio button, so its click rule sets the page's enabling.
-    TFormRules::setFlag(form, QStringLiteral("RB_Sizing_Fixed"), true);
+    TFormRules::setFlag(form, Ctl::RB_Sizing_Fixed, true);
     return SizingFixed;
 }
+
+// A text that does not convert reads as a value every check refuses.
+double realOrNaN(const TSettingsForm& form, QLatin1String edit) {
+    double value = 0;
+    return TNumberConversion::strToReal(form.controlText(edit), value)
+               ? value
+               : std::numeric_limits<double>::quiet_NaN();
+}
+
+qint32 percentOrInvalid(const TSettingsForm& form, QLatin1String edit) {
+    qint32 value = 0;
+    return TNumberConversion::strToInt(form.controlText(edit), value) ? value : -1;
+}
+
 }  // namespace
+
+TSourceSpec TRunSettingsReader::readSourceSpec(const TSettingsForm& form) {
+    TSourceSpec source;
+    if (form.isChecked(Ctl::RB_Position_File)) {
+        source.kind = TSourceKind::TextFile;
+        source.fileName = form.controlText(Ctl::Edit_PosFile);
+    } else if (form.isChecked(Ctl::RB_Position_SysPerformanceFile)) {
+        source.kind = TSourceKind::PerformanceFile;
+        source.fileName = form.controlText(Ctl::Edit_SysPerformance);
+    } else if (form.isChecked(Ctl::RB_CorvantisChartSystem)) {
+        source.kind = TSourceKind::ChartSystem;
+        source.chart = form.controlText(Ctl::Edit_Chart);
+        source.system = form.controlText(Ctl::Edit_System);
+    } else if (form.isChecked(Ctl::RB_Position_StaticModel)) {
+        source.kind = TSourceKind::StaticModel;
+        source.model.winnersPct = percentOrInvalid(form, Ctl::Edit_Winners);
+        source.model.losersPct = percentOrInvalid(form, Ctl::Edit_Losers);
+        source.model.winningAmount = realOrNaN(form, Ctl::Edit_WinningAmount);
+        source.model.losingAmount = realOrNaN(form, Ctl::Edit_LosingAmount);
+    } else {
+        source.kind = TSourceKind::None;
+    }
+    return source;
+}
+
+TPreprocessing TRunSettingsReader::readPreprocessing(const TSettingsForm& form) {
+    TPreprocessing p;
+    p.applyUnitValue = form.isChecked(Ctl::CB_PriceMultiple);
+    if (p.applyUnitValue) p.unitValue = realOrNaN(form, Ctl::Edit_UnitValue);
+    p.applyTransactionCost = form.isChecked(Ctl::CB_TransactionCost);
+    if (p.applyTransactionCost) p.transactionCost = realOrNaN(form, Ctl::Edit_UnitTransactionCost);
+    p.cutBestWinners = form.isChecked(Ctl::CB_CutBestWinners);
+    if (p.cutBestWinners) p.cutBestWinnersPct = realOrNaN(form, Ctl::Edit_CutWinnerPct);
+    p.cutWorstLosers = form.isChecked(Ctl::CB_CutWorstLosers);
+    if (p.cutWorstLosers) p.cutWorstLosersPct = realOrNaN(form, Ctl::Edit_CutLoserPct);
+    return p;
+}
+
+namespace {
+QLatin1String controlOf(TRunFailure::Field field) {
+    switch (field) {
+        case TRunFailure::Field::Trials:
+            return Ctl::Edit_Trials;
+        case TRunFailure::Field::PositionsFile:
+            return Ctl::Edit_PosFile;
+        case TRunFailure::Field::PerformanceFile:
+            return Ctl::Edit_SysPerformance;
+        case TRunFailure::Field::Chart:
+            return Ctl::Edit_Chart;
+        case TRunFailure::Field::None:
+            break;
+    }
+    return {};
+}
+}  // namespace
+
+bool TRunSettingsReader::readRunRequest(TSettingsForm& form, TRunRequest& request,
+                                        QString* message) {
+    request.sizing = PosSizingRec{};
+    for (const Row& row : kSettingsRows) {
+        if (!readRow(form, row, request, message)) return false;
+    }
+    request.sizing.Model = sizingModel(form);
+    for (const Row& row : kSizingRows) {
+        if (!readRow(form, row, request, message)) return false;
+    }
+    request.source = readSourceSpec(form);
+    request.preprocessing = readPreprocessing(form);
+    request.plotEquityCurves = form.isChecked(Ctl::CB_EquityCurves_Enable);
+    request.useFixedSeed = form.isChecked(Ctl::CB_UseRandomSeed);
+    if (!TNumberConversion::strToInt(form.controlText(Ctl::Edit_SeedValue), request.seedValue))
+        request.seedValue = 0;
+    return true;
+}
+
+void TRunSettingsReader::showFailure(TSettingsForm& form, const TRunFailure& failure) {
+    if (failure.emptySource) {
+        form.showMessage(failure.message, MessageKind::Error, MsgButton::Abort, MsgButton::None);
+        return;
+    }
+    form.showMessage(failure.message, MessageKind::Error, MsgButton::Abort, MsgButton::Abort);
+    const QLatin1String control = controlOf(failure.field);
+    if (!control.isEmpty()) form.focusAndSelect(control);
+}
 
 TRunSettingsReader::Result TRunSettingsReader::readRunSettings(TSettingsForm& form,
                                                                RunSettings& settings,
                                                                TPlatformLink* platform,
                                                                QString* message) {
-    settings.Sizing = PosSizingRec{};
-    for (const Row& row : kSettingsRows) {
-        if (!readRow(form, row, settings, message)) return Result::Refused;
+    settings.prepared = TPreparedPositions{};
+    if (!readRunRequest(form, settings.request, message)) return Result::Refused;
+    TRunOutcome failed;
+    switch (TSimulationRun::prepare(settings.request, platform, settings.prepared, failed)) {
+        case TRunOutcome::Status::Done:
+            return Result::Ok;
+        case TRunOutcome::Status::Refused:
+            showFailure(form, failed.failure);
+            if (message) *message = failed.message;
+            return Result::Refused;
+        case TRunOutcome::Status::Silent:
+            break;
     }
-    settings.Sizing.Model = sizingModel(form);
-    for (const Row& row : kSizingRows) {
-        if (!readRow(form, row, settings, message)) return Result::Refused;
-    }
-
-    settings.Positions.clear();
-    if (!TPositionSource::loadSourcePositions(form, settings.Positions, settings.SourceDays,
-                                              platform, message))
-        return Result::Refused;
-    if (settings.Positions.empty()) {
-        const QString shown = QStringLiteral("Data source positions list is empty");
-        form.showMessage(shown, MessageKind::Error, MsgButton::Abort, MsgButton::None);
-        if (message) *message = shown;
-        return Result::Refused;
-    }
-    TValueSorter::sortValues(settings.Positions);
-    if (!TPositionPreprocessor::preprocessPositions(form, settings.Positions))
-        return Result::Unusable;
-
-    settings.PlotEquityCurves = form.isChecked(QStringLiteral("CB_EquityCurves_Enable"));
-    settings.UseFixedSeed = form.isChecked(QStringLiteral("CB_UseRandomSeed"));
-    if (!TNumberConversion::strToInt(form.controlText(QStringLiteral("Edit_SeedValue")),
-                                     settings.SeedValue))
-        settings.SeedValue = 0;
-    return Result::Ok;
+    return Result::Unusable;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// ReadRunSettings: reads and checks every run setting on the window in table order, builds
-// the sizing record, loads the positions from the data source, refuses an empty list, sorts
-// and pre-processes it, and reads the run options. The first bad value is shown through the
-// form (kind Error, button Abort) with the focus on its edit, and nothing after it is read.
+// ReadRunSettings: reads and checks every run setting on the window in table order into a
+// typed request, has the engine load, sort and pre-process the positions of its data source,
+// and shows the first refusal through the form (kind Error, button Abort) with the focus on
+// the control it is about. Nothing after the first bad value is read.
 #include <QString>
 
-#include "engine/RunSettings.h"
+#include "RunSettings.h"
+#include "engine/RunFailure.h"
 
 class TSettingsForm;
 class TPlatformLink;
@@ -21,4 +22,18 @@ class TRunSettingsReader {
     // On anything but Ok the fields of settings may hold partial values; use none of them.
     static Result readRunSettings(TSettingsForm& form, RunSettings& settings,
                                   TPlatformLink* platform, QString* message = nullptr);
+
+    // The settings rows only, converted and range-checked, with the data source, the
+    // pre-processing and the run options as typed (unconverted values out of range); the
+    // source is not loaded. False after a message.
+    static bool readRunRequest(TSettingsForm& form, TRunRequest& request,
+                               QString* message = nullptr);
+
+    // The data source and the pre-processing the form describes; texts that do not convert
+    // are stored as values the engine refuses. Shows nothing.
+    static TSourceSpec readSourceSpec(const TSettingsForm& form);
+    static TPreprocessing readPreprocessing(const TSettingsForm& form);
+
+    // Shows an engine refusal through the form and focuses the control it is about.
+    static void showFailure(TSettingsForm& form, const TRunFailure& failure);
 };

@@ -26,12 +26,13 @@
 #include "GeneralUtilities.h"
 #include "ResultChart.h"
 #include "SettingsPager.h"
-#include "engine/SimulationRun.h"
 #include "lookandfeel/asWindowSizeAdjuster.h"
 #include "platformfiles/PerformanceFileImport.h"
 #include "settings/FormDefaults.h"
 #include "settings/FormRules.h"
 #include "settings/KeyValueText.h"
+#include "settings/ResultColumnTable.h"
+#include "settings/SettingsRun.h"
 
 namespace {
 constexpr int kClientWidth = 754;
@@ -739,7 +740,7 @@ void TMonteCarloForm::setProgress(int percent) {
 // The run and the charts
 
 void TMonteCarloForm::RunSimulation() {
-    const TRunOutcome outcome = TSimulationRun::run(*this, nullptr);
+    const TRunOutcome outcome = TSettingsRun::run(*this, nullptr);
     if (outcome.status == TRunOutcome::Status::Done) PublishRun(outcome);
 }
 
@@ -747,15 +748,9 @@ void TMonteCarloForm::PublishRun(const TRunOutcome& o) {
     auto c = [this](const char* n) { return m_chartsByName.value(QLatin1String(n)); };
     if (o.hasEquityCurves) c("Chart_EquityCurves")->addEquityCurves(o.curvePoints, o.curveStart);
 
-    c("Chart_EquityDistribution")->addPercentileSeries(o.terminalEquity, o.title, 0.0);
-    c("Chart_ProfitDistribution")
-        ->addPercentileSeries(o.terminalEquity, o.title, -o.startingCapital);
-    c("Chart_MaxDD_Dist")->addPercentileSeries(o.maxDrawdown, o.title, 0.0);
-    c("Chart_MaxDDPct_Dist")->addPercentileSeries(o.maxDrawdownPct, o.title, 0.0);
+    for (const TResultColumnInfo& row : TResultColumnTable::rows())
+        m_chartsByName.value(row.chart)->addPercentileSeries(o.column(row.column), o.title, 0.0);
     c("Chart_OriginalPos_Dist")->plotHistogram(o.histogram);
-    c("Chart_MaxWinRun")->addPercentileSeries(o.longestWinRun, o.title, 0.0);
-    c("Chart_MaxLoseRun")->addPercentileSeries(o.longestLossRun, o.title, 0.0);
-    c("Chart_WorstEquity")->addPercentileSeries(o.worstEquity, o.title, 0.0);
 
     for (TResultChart* chart : m_charts) {
         if (chart->kind() == TResultChart::Kind::EquityCurves && !o.hasEquityCurves) continue;

@@ -1,250 +1,136 @@
 #include <gtest/gtest.h>
 
-#include <QDateTime>
-#include <QLocale>
-#include <algorithm>
+#include <QFile>
+#include <QTemporaryDir>
 
-#include "engine/PlatformLink.h"
-#include "engine/RunTitle.h"
 #include "engine/SimulationRun.h"
-#include "settings/FormRules.h"
-#include "settings/MapSettingsForm.h"
-#include "support/LocalText.h"
 
 namespace {
-void set(TMapSettingsForm& form, const char* name, const char* text) {
-    form.setControlText(QLatin1String(name), localText(text));
+TRunRequest staticRequest() {
+    TRunRequest r;
+    r.positionsPerTrial = 200;
+    r.trials = 300;
+    r.startingCapital = 10000;
+    r.minimumCapital = 9000;
+    r.sizing.Model = SizingFixed;
+    r.sizing.FixedContracts = 1;
+    r.source.kind = TSourceKind::StaticModel;
+    r.source.model = {45, 55, 100, 100};
+    r.useFixedSeed = true;
+    r.seedValue = 7;
+    return r;
 }
 
-TMapSettingsForm fixedSeedForm(const char* trials, const char* positionsPerTrial) {
-    TMapSettingsForm form;
-    set(form, "Edit_Trials", trials);
-    set(form, "Edit_Trades", positionsPerTrial);
-    TFormRules::setFlag(form, QStringLiteral("CB_UseRandomSeed"), true);
-    set(form, "Edit_SeedValue", "12345");
-    return form;
-}
+TEST(SimulationRun, PreparedPositionsServeManyRunsWithoutTheSource) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("p.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("-120\r\n80\r\n35\r\n-40\r\n150\r\n");
+    file.close();
 
-bool isSorted(const MyDoubleList& column) { return std::is_sorted(column.begin(), column.end()); }
+    TRunRequest request = staticRequest();
+    request.source = TSourceSpec{TSourceKind::TextFile, path, {}, {}, {}};
+    TPreparedPositions prepared;
+    TRunOutcome failed;
+    ASSERT_EQ(TSimulationRun::prepare(request, nullptr, prepared, failed),
+              TRunOutcome::Status::Done);
+    EXPECT_EQ(prepared.positions, (MyDoubleList{-120, -40, 35, 80, 150}));
 
-TEST(SimulationRun, FixedSeedRepeatsTheRun) {
-    for (const char* model : {"RB_Sizing_Fixed", "RB_Sizing_FixAmount", "RB_Sizing_FixAmountTrail",
-                              "RB_Sizing_Conservative", "RB_Sizing_PercentRisk"}) {
-        TMapSettingsForm form = fixedSeedForm("300", "200");
-        TFormRules::setFlag(form, QLatin1String(model), true);
-        set(form, "Edit_Winners", "55");
-        set(form, "Edit_Losers", "40");
-        set(form, "Edit_StartingCapital", "30000");
-        const TRunOutcome a = TSimulationRun::run(form);
-        const TRunOutcome b = TSimulationRun::run(form);
-        ASSERT_EQ(a.status, TRunOutcome::Status::Done) << model;
-        EXPECT_EQ(a.terminalEquity, b.terminalEquity) << model;
-        EXPECT_EQ(a.maxDrawdown, b.maxDrawdown) << model;
-        EXPECT_EQ(a.maxDrawdownPct, b.maxDrawdownPct) << model;
-        EXPECT_EQ(a.longestWinRun, b.longestWinRun) << model;
-        EXPECT_EQ(a.longestLossRun, b.longestLossRun) << model;
-        EXPECT_EQ(a.worstEquity, b.worstEquity) << model;
-        // The trials differ from one another: the generator is not reseeded between them.
-        EXPECT_LT(a.terminalEquity.front(), a.terminalEquity.back()) << model;
-
-        set(form, "Edit_SeedValue", "12346");
-        const TRunOutcome c = TSimulationRun::run(form);
-        EXPECT_NE(a.terminalEquity, c.terminalEquity) << model;
+    // Each varied request gives what a whole run of it gives, also once the file is gone.
+    std::vector<TRunRequest> variants;
+    for (double contracts : {1.0, 2.0, 3.0}) {
+        TRunRequest v = request;
+        v.sizing.FixedContracts = contracts;
+        variants.push_back(v);
     }
-}
-
-// Seed 1 draws 3, 86, 20, 27, 67, 31 out of 100; the static model sorted holds 50 losers of
-// 100 (indexes 0 to 49), then 50 winners of 100.
-TEST(SimulationRun, TrialsFollowOneDrawSequence) {
-    TMapSettingsForm form = fixedSeedForm("3", "2");
-    set(form, "Edit_SeedValue", "1");
-    const TRunOutcome out = TSimulationRun::run(form);
-    ASSERT_EQ(out.status, TRunOutcome::Status::Done);
-    // Trials: -100 +100 -> 10000; -100 -100 -> 9800; +100 -100 -> 10000.
-    EXPECT_EQ(out.terminalEquity, (MyDoubleList{9800, 10000, 10000}));
-    EXPECT_EQ(out.longestLossRun, (MyDoubleList{1, 1, 2}));
-    EXPECT_EQ(out.longestWinRun, (MyDoubleList{0, 1, 1}));
-    EXPECT_EQ(out.worstEquity, (MyDoubleList{9800, 9900, 10000}));
-    // The third trial falls 100 from a peak of 10100.
-    EXPECT_EQ(out.maxDrawdown, (MyDoubleList{100, 100, 200}));
-    ASSERT_EQ(out.maxDrawdownPct.size(), 3u);
-    EXPECT_DOUBLE_EQ(out.maxDrawdownPct[0], 100.0 / 10100 * 100);
-    EXPECT_DOUBLE_EQ(out.maxDrawdownPct[1], 1);
-    EXPECT_DOUBLE_EQ(out.maxDrawdownPct[2], 2);
-}
-
-TEST(SimulationRun, DoneOutcome) {
-    TMapSettingsForm form = fixedSeedForm("1000", "50");
-    set(form, "Edit_Winners", "60");
-    set(form, "Edit_Losers", "30");
-    set(form, "Edit_LosingAmount", "50");
-    const TRunOutcome out = TSimulationRun::run(form);
-    ASSERT_EQ(out.status, TRunOutcome::Status::Done);
-    EXPECT_TRUE(form.messages().isEmpty());
-    EXPECT_EQ(out.trials, 1000);
-    EXPECT_EQ(out.positionsPerTrial, 50);
-    EXPECT_EQ(out.startingCapital, 10000);
-    EXPECT_EQ(out.minimumCapital, 5000);
-    EXPECT_EQ(out.sourceDays, 0);
-    EXPECT_TRUE(out.title.startsWith(QStringLiteral("Run ")));
-    for (const MyDoubleList* column : {&out.terminalEquity, &out.maxDrawdown, &out.maxDrawdownPct,
-                                       &out.longestWinRun, &out.longestLossRun, &out.worstEquity}) {
-        ASSERT_EQ(column->size(), 1000u);
-        EXPECT_TRUE(isSorted(*column));
+    std::vector<TRunOutcome> whole;
+    for (const TRunRequest& v : variants) whole.push_back(TSimulationRun::run(v, nullptr));
+    ASSERT_TRUE(QFile::remove(path));
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        const TRunOutcome again = TSimulationRun::runPrepared(variants[i], prepared);
+        ASSERT_EQ(again.status, TRunOutcome::Status::Done);
+        EXPECT_EQ(again.columns, whole[i].columns) << i;
     }
-    EXPECT_LE(out.worstEquity.back(), 10000);
-    EXPECT_EQ(out.longestWinRun.back() <= 50, true);
-    // Fixed 1 contract on +100/-50/0: 50 positions end between 7500 and 15000.
-    EXPECT_GE(out.terminalEquity.front(), 7500);
-    EXPECT_LE(out.terminalEquity.back(), 15000);
-    ASSERT_EQ(out.positions.size(), 100u);
-    EXPECT_TRUE(isSorted(out.positions));
-    EXPECT_EQ(out.histogram.caption,
-              QStringLiteral("Return Per Unit Position ($)  [# of Entries = 100, Min = -50.00, "
-                             "Max = 100.00, Avg = 45.00]")
-                  .replace(u'.', QLocale::system().decimalPoint().front()));
-    EXPECT_FALSE(out.hasEquityCurves);
-    EXPECT_EQ(out.curveCount(), 0u);
-    // Progress starts at 0 and grows one percent at a time up to 99.
-    EXPECT_EQ(form.progress(), 99);
-    EXPECT_EQ(form.progressUpdates(), 100);
+    EXPECT_NE(whole[0].column(TResultColumn::MaxDrawdown),
+              whole[2].column(TResultColumn::MaxDrawdown));
+    EXPECT_EQ(TSimulationRun::run(request, nullptr).failure.field,
+              TRunFailure::Field::PositionsFile);
 }
 
-TEST(SimulationRun, OneTrialLeavesProgressAtZero) {
-    TMapSettingsForm form = fixedSeedForm("1", "10");
-    const TRunOutcome out = TSimulationRun::run(form);
+TEST(SimulationRun, DerivedResultsAreComputedOnce) {
+    const TRunRequest request = staticRequest();
+    int lastProgress = -1;
+    const TRunOutcome out =
+        TSimulationRun::run(request, nullptr, [&lastProgress](int p) { lastProgress = p; });
     ASSERT_EQ(out.status, TRunOutcome::Status::Done);
-    EXPECT_EQ(out.terminalEquity.size(), 1u);
-    EXPECT_EQ(form.progress(), 0);
-    EXPECT_EQ(form.progressUpdates(), 1);
-}
-
-TEST(SimulationRun, EquityCurves) {
-    TMapSettingsForm form = fixedSeedForm("40", "30");
-    TFormRules::setFlag(form, QStringLiteral("CB_EquityCurves_Enable"), true);
-    set(form, "Edit_LosingAmount", "1000");  // trials stop at the minimum now and then
-    const TRunOutcome out = TSimulationRun::run(form);
-    ASSERT_EQ(out.status, TRunOutcome::Status::Done);
-    ASSERT_TRUE(out.hasEquityCurves);
-    ASSERT_EQ(out.curveCount(), 40u);
-    EXPECT_EQ(out.curveStart.back(), out.curvePoints.size());
-    bool stoppedEarly = false;
-    for (std::size_t i = 0; i < out.curveCount(); ++i) {
-        const std::size_t length = out.curveStart[i + 1] - out.curveStart[i];
-        EXPECT_GE(length, 2u);
-        EXPECT_LE(length, 31u);
-        EXPECT_EQ(out.curvePoints[out.curveStart[i]], 10000);
-        if (length < 31) {
-            stoppedEarly = true;
-            EXPECT_LE(out.curvePoints[out.curveStart[i + 1] - 1], 5000);
-        }
+    EXPECT_EQ(lastProgress, 99);
+    const MyDoubleList& equity = out.column(TResultColumn::TerminalEquity);
+    const MyDoubleList& profit = out.column(TResultColumn::TerminalProfit);
+    ASSERT_EQ(profit.size(), equity.size());
+    std::size_t stopped = 0;
+    for (std::size_t i = 0; i < equity.size(); ++i) {
+        EXPECT_EQ(profit[i], equity[i] - 10000);
+        if (equity[i] <= 9000) ++stopped;
     }
-    EXPECT_TRUE(stoppedEarly);
+    EXPECT_GT(stopped, 0u);
+    EXPECT_EQ(out.stoppedAtMinimum, stopped);
+    EXPECT_EQ(out.percentile(TResultColumn::TerminalProfit, 50), profit[150]);
 }
 
-TEST(SimulationRun, SilentEnds) {
-    struct Case {
+TEST(SimulationRun, RefusalsSayWhichSettingTheyAreAbout) {
+    const struct {
         const char* name;
-        const char* box;
-        const char* edit;
-        const char* text;
+        void (*change)(TRunRequest&);
+        const char* message;
+        TRunFailure::Field field;
+        bool emptySource;
+    } cases[] = {
+        {"text file name empty",
+         [](TRunRequest& r) {
+             r.source = TSourceSpec{TSourceKind::TextFile, QStringLiteral(" "), {}, {}, {}};
+         },
+         "Text File field is empty", TRunFailure::Field::PositionsFile, false},
+        {"performance file missing",
+         [](TRunRequest& r) {
+             r.source = TSourceSpec{
+                 TSourceKind::PerformanceFile, QStringLiteral("/nonexistent/x.perf"), {}, {}, {}};
+         },
+         "System Performance File specified does not exist", TRunFailure::Field::PerformanceFile,
+         false},
+        {"no chart or system", [](TRunRequest& r) { r.source.kind = TSourceKind::ChartSystem; },
+         "Chart and System name are empty", TRunFailure::Field::Chart, false},
+        {"platform not running",
+         [](TRunRequest& r) {
+             r.source = TSourceSpec{TSourceKind::ChartSystem, {}, QStringLiteral("ES"), {}, {}};
+         },
+         "Cannot obtain data when Corvantis is not running", TRunFailure::Field::None, false},
+        {"winners out of range", [](TRunRequest& r) { r.source.model.winnersPct = 101; },
+         "Winning Percentage must be integer from 0 to 100", TRunFailure::Field::None, false},
+        {"losing amount unconverted",
+         [](TRunRequest& r) { r.source.model.losingAmount = std::nan(""); },
+         "Losing Amount must be real number", TRunFailure::Field::None, false},
+        {"no source", [](TRunRequest& r) { r.source.kind = TSourceKind::None; },
+         "Data source positions list is empty", TRunFailure::Field::None, true},
+        {"results beyond memory", [](TRunRequest& r) { r.trials = 2147483647; },
+         "Not enough memory for the results of so many trials", TRunFailure::Field::Trials, false},
     };
-    const Case cases[] = {
-        {"starting below minimum", nullptr, "Edit_MinimumCapital", "10000.01"},
-        {"unusable unit value", "CB_PriceMultiple", "Edit_UnitValue", "0"},
-        {"cuts leave nothing", "CB_CutBestWinners", "Edit_CutWinnerPct", "100"},
-    };
-    for (const Case& c : cases) {
-        TMapSettingsForm form;
-        if (c.box) TFormRules::setFlag(form, QLatin1String(c.box), true);
-        set(form, c.edit, c.text);
-        const TRunOutcome out = TSimulationRun::run(form);
-        EXPECT_EQ(out.status, TRunOutcome::Status::Silent) << c.name;
-        EXPECT_FALSE(out.message.isEmpty()) << c.name;
-        EXPECT_TRUE(form.messages().isEmpty()) << c.name;
-        EXPECT_EQ(form.progressUpdates(), 0) << c.name;
-        EXPECT_TRUE(out.terminalEquity.empty()) << c.name;
+    for (const auto& c : cases) {
+        TRunRequest request = staticRequest();
+        c.change(request);
+        const TRunOutcome out = TSimulationRun::run(request, nullptr);
+        EXPECT_EQ(out.status, TRunOutcome::Status::Refused) << c.name;
+        EXPECT_EQ(out.failure.message, QLatin1String(c.message)) << c.name;
+        EXPECT_EQ(out.message, out.failure.message) << c.name;
+        EXPECT_EQ(out.failure.field, c.field) << c.name;
+        EXPECT_EQ(out.failure.emptySource, c.emptySource) << c.name;
+        EXPECT_TRUE(out.column(TResultColumn::TerminalEquity).empty()) << c.name;
     }
 
-    TMapSettingsForm equal;
-    set(equal, "Edit_MinimumCapital", "10000");
-    EXPECT_EQ(TSimulationRun::run(equal).status, TRunOutcome::Status::Done);
-}
-
-TEST(SimulationRun, RefusalCarriesTheMessage) {
-    TMapSettingsForm form;
-    set(form, "Edit_Trials", "0");
-    const TRunOutcome out = TSimulationRun::run(form);
-    EXPECT_EQ(out.status, TRunOutcome::Status::Refused);
-    EXPECT_EQ(out.message, QStringLiteral("Trials must be greater than zero"));
-    EXPECT_EQ(form.progressUpdates(), 0);
-}
-
-TEST(SimulationRun, TooManyTrialsForMemoryAreRefused) {
-    struct Case {
-        const char* trials;
-        const char* positions;
-        bool curves;
-    };
-    const Case cases[] = {
-        {"2000000000", "1000", false},
-        {"2147483647", "1", false},
-        {"1000000", "2000000000", true},  // the columns fit, the curves do not
-    };
-    for (const Case& c : cases) {
-        TMapSettingsForm form;
-        set(form, "Edit_Trials", c.trials);
-        set(form, "Edit_Trades", c.positions);
-        if (c.curves) TFormRules::setFlag(form, QStringLiteral("CB_EquityCurves_Enable"), true);
-        const TRunOutcome out = TSimulationRun::run(form);
-        EXPECT_EQ(out.status, TRunOutcome::Status::Refused) << c.trials;
-        ASSERT_EQ(form.messages().size(), 1) << c.trials;
-        EXPECT_TRUE(form.messages().front().text.startsWith(QStringLiteral("Not enough memory")));
-        EXPECT_EQ(form.messages().front().kind, MessageKind::Error);
-        EXPECT_EQ(form.messages().front().buttons, MsgButton::Abort);
-        EXPECT_EQ(form.focusedControl(), QStringLiteral("Edit_Trials"));
-        EXPECT_EQ(out.message, form.messages().front().text);
-        EXPECT_EQ(form.progressUpdates(), 0) << "a run started";
-        EXPECT_TRUE(out.terminalEquity.empty());
-    }
-}
-
-class FakePlatform : public TPlatformLink {
-  public:
-    bool isCorvantisRunning() override { return true; }
-    bool getChartSystemPositions(const QString&, const QString&, MyDoubleList& positions,
-                                 double& sourceDays) override {
-        positions = {40, -20, 10, -5};
-        sourceDays = 365;
-        return true;
-    }
-};
-
-TEST(SimulationRun, PlatformSourceAndItsDays) {
-    TMapSettingsForm form = fixedSeedForm("10", "10");
-    TFormRules::setFlag(form, QStringLiteral("RB_CorvantisChartSystem"), true);
-    set(form, "Edit_System", "Breakout");
-    const TRunOutcome notRunning = TSimulationRun::run(form, nullptr);
-    EXPECT_EQ(notRunning.status, TRunOutcome::Status::Refused);
-    EXPECT_EQ(notRunning.message,
-              QStringLiteral("Cannot obtain data when Corvantis is not running"));
-
-    FakePlatform platform;
-    const TRunOutcome out = TSimulationRun::run(form, &platform);
-    ASSERT_EQ(out.status, TRunOutcome::Status::Done);
-    EXPECT_EQ(out.sourceDays, 365);
-    EXPECT_EQ(out.positions, (MyDoubleList{-20, -5, 10, 40}));
-}
-
-TEST(RunTitle, MonthDayAndTimeWithoutLeadingZeros) {
-    const QDateTime t(QDate(2026, 3, 7), QTime(14, 5, 9));
-    EXPECT_EQ(TRunTitle::make(t, u'/', u':'), QStringLiteral("Run 3/7 14:5:9"));
-    EXPECT_EQ(TRunTitle::make(QDateTime(QDate(2026, 12, 31), QTime(0, 0, 0)), u'.', u'.'),
-              QStringLiteral("Run 12/31 0.0.0").replace(u'/', u'.'));
-
-    EXPECT_EQ(TRunTitle::dateSeparator(QLocale(QLocale::English, QLocale::UnitedStates)), u'/');
-    EXPECT_EQ(TRunTitle::dateSeparator(QLocale(QLocale::German, QLocale::Germany)), u'.');
-    EXPECT_EQ(TRunTitle::timeSeparator(QLocale(QLocale::German, QLocale::Germany)), u':');
-    EXPECT_EQ(TRunTitle::dateSeparator(QLocale(QLocale::Swedish, QLocale::Sweden)), u'-');
+    TRunRequest unusable = staticRequest();
+    unusable.preprocessing.applyUnitValue = true;
+    unusable.preprocessing.unitValue = std::nan("");
+    EXPECT_EQ(TSimulationRun::run(unusable, nullptr).status, TRunOutcome::Status::Silent);
 }
 }  // namespace

@@ -85,7 +85,7 @@ TEST(RunSettingsReader, EachBadSettingShowsItsMessageAndFocusesItsEdit) {
         EXPECT_EQ(shown.defaultButton, MsgButton::Abort);
         EXPECT_EQ(form.focusedControl(), QLatin1String(bad.edit));
         EXPECT_EQ(message, shown.text);
-        EXPECT_TRUE(settings.Positions.empty()) << "positions loaded after " << bad.edit;
+        EXPECT_TRUE(settings.prepared.positions.empty()) << "positions loaded after " << bad.edit;
         // The typed text stays as it was.
         EXPECT_EQ(form.controlText(QLatin1String(bad.edit)), localText(bad.text));
     }
@@ -143,11 +143,11 @@ TEST(RunSettingsReader, ReadsEveryValue) {
     ASSERT_EQ(TRunSettingsReader::readRunSettings(form, s, nullptr),
               TRunSettingsReader::Result::Ok);
     EXPECT_TRUE(form.messages().isEmpty());
-    EXPECT_EQ(s.PositionsPerTrial, 250);
-    EXPECT_EQ(s.Trials, 40);
-    EXPECT_EQ(s.StartingCapital, 12500.5);
-    EXPECT_EQ(s.MinimumCapital, 0);
-    const PosSizingRec& z = s.Sizing;
+    EXPECT_EQ(s.request.positionsPerTrial, 250);
+    EXPECT_EQ(s.request.trials, 40);
+    EXPECT_EQ(s.request.startingCapital, 12500.5);
+    EXPECT_EQ(s.request.minimumCapital, 0);
+    const PosSizingRec& z = s.request.sizing;
     EXPECT_EQ(z.Model, SizingConservative);
     EXPECT_EQ(z.FixedContracts, 1.5);
     EXPECT_EQ(z.FixedAmountIncMargin, 11000);
@@ -164,17 +164,17 @@ TEST(RunSettingsReader, ReadsEveryValue) {
     EXPECT_EQ(z.PercentRiskWorstLoss, 800);
     EXPECT_EQ(z.PercentRiskRiskFraction, 2.5);
     EXPECT_EQ(z.PercentRiskMaxContracts, 6);
-    EXPECT_TRUE(s.PlotEquityCurves);
-    EXPECT_TRUE(s.UseFixedSeed);
-    EXPECT_EQ(s.SeedValue, -7);
+    EXPECT_TRUE(s.request.plotEquityCurves);
+    EXPECT_TRUE(s.request.useFixedSeed);
+    EXPECT_EQ(s.request.seedValue, -7);
     // The static model, sorted: 30 losers, 10 break-even, 60 winners.
-    ASSERT_EQ(s.Positions.size(), 100u);
-    EXPECT_EQ(s.Positions[0], -50);
-    EXPECT_EQ(s.Positions[29], -50);
-    EXPECT_EQ(s.Positions[30], 0);
-    EXPECT_EQ(s.Positions[39], 0);
-    EXPECT_EQ(s.Positions[40], 100);
-    EXPECT_EQ(s.Positions[99], 100);
+    ASSERT_EQ(s.prepared.positions.size(), 100u);
+    EXPECT_EQ(s.prepared.positions[0], -50);
+    EXPECT_EQ(s.prepared.positions[29], -50);
+    EXPECT_EQ(s.prepared.positions[30], 0);
+    EXPECT_EQ(s.prepared.positions[39], 0);
+    EXPECT_EQ(s.prepared.positions[40], 100);
+    EXPECT_EQ(s.prepared.positions[99], 100);
 }
 
 TEST(RunSettingsReader, SizingModelFromTheRadioButtons) {
@@ -189,7 +189,7 @@ TEST(RunSettingsReader, SizingModelFromTheRadioButtons) {
         RunSettings s;
         ASSERT_EQ(TRunSettingsReader::readRunSettings(form, s, nullptr),
                   TRunSettingsReader::Result::Ok);
-        EXPECT_EQ(s.Sizing.Model, model) << button;
+        EXPECT_EQ(s.request.sizing.Model, model) << button;
     }
 
     // No model checked, as after reading a setting file without sizing flags: the page still
@@ -198,10 +198,10 @@ TEST(RunSettingsReader, SizingModelFromTheRadioButtons) {
     TFormRules::setFlag(none, QStringLiteral("RB_Sizing_PercentRisk"), true);
     TFormRules::setFlag(none, QStringLiteral("RB_Sizing_PercentRisk"), false);
     RunSettings s;
-    s.Sizing.Model = 4;
+    s.request.sizing.Model = 4;
     ASSERT_EQ(TRunSettingsReader::readRunSettings(none, s, nullptr),
               TRunSettingsReader::Result::Ok);
-    EXPECT_EQ(s.Sizing.Model, SizingFixed);
+    EXPECT_EQ(s.request.sizing.Model, SizingFixed);
     EXPECT_TRUE(none.isChecked(QStringLiteral("RB_Sizing_Fixed")));
     // Checking "Fixed" runs its click rule, as a click would.
     EXPECT_TRUE(none.isControlEnabled(QStringLiteral("Edit_Sizing_Fixed")));
@@ -214,10 +214,10 @@ TEST(RunSettingsReader, UnconvertibleSeedIsZeroWithoutMessage) {
         TFormRules::setFlag(form, QStringLiteral("CB_UseRandomSeed"), true);
         form.setControlText(QStringLiteral("Edit_SeedValue"), QLatin1String(text));
         RunSettings s;
-        s.SeedValue = 5;
+        s.request.seedValue = 5;
         ASSERT_EQ(TRunSettingsReader::readRunSettings(form, s, nullptr),
                   TRunSettingsReader::Result::Ok);
-        EXPECT_EQ(s.SeedValue, 0) << text;
+        EXPECT_EQ(s.request.seedValue, 0) << text;
         EXPECT_TRUE(form.messages().isEmpty());
     }
 }

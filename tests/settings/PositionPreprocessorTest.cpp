@@ -5,9 +5,16 @@
 #include "engine/PositionPreprocessor.h"
 #include "settings/FormRules.h"
 #include "settings/MapSettingsForm.h"
+#include "settings/RunSettingsReader.h"
 #include "support/LocalText.h"
 
 namespace {
+// The pre-processing the form asks for, applied as a run applies it.
+bool preprocess(const TMapSettingsForm& form, MyDoubleList& list) {
+    return TPositionPreprocessor::preprocessPositions(TRunSettingsReader::readPreprocessing(form),
+                                                      list);
+}
+
 MyDoubleList ramp(int n) {
     MyDoubleList list(static_cast<std::size_t>(n));
     std::iota(list.begin(), list.end(), 1.0);
@@ -24,20 +31,20 @@ TEST(PositionPreprocessor, UnitValueThenCost) {
     enable(form, "CB_PriceMultiple", "Edit_UnitValue", "2");
     enable(form, "CB_TransactionCost", "Edit_UnitTransactionCost", "5");
     MyDoubleList list = {-10, 0, 100};
-    ASSERT_TRUE(TPositionPreprocessor::preprocessPositions(form, list));
+    ASSERT_TRUE(preprocess(form, list));
     EXPECT_EQ(list, (MyDoubleList{-25, -5, 195}));
 
     // A negative cost is taken as typed.
     form.setControlText(QStringLiteral("Edit_UnitTransactionCost"), localText("-1.5"));
     list = {1};
-    ASSERT_TRUE(TPositionPreprocessor::preprocessPositions(form, list));
+    ASSERT_TRUE(preprocess(form, list));
     EXPECT_EQ(list, (MyDoubleList{3.5}));
 }
 
 TEST(PositionPreprocessor, StepsRunOnlyWhenChecked) {
     TMapSettingsForm form;  // every box unchecked, every edit holding its default
     MyDoubleList list = ramp(200);
-    ASSERT_TRUE(TPositionPreprocessor::preprocessPositions(form, list));
+    ASSERT_TRUE(preprocess(form, list));
     EXPECT_EQ(list, ramp(200));
 }
 
@@ -64,7 +71,7 @@ TEST(PositionPreprocessor, CutsRoundHalfToEven) {
         if (c.winnerPct) enable(form, "CB_CutBestWinners", "Edit_CutWinnerPct", c.winnerPct);
         if (c.loserPct) enable(form, "CB_CutWorstLosers", "Edit_CutLoserPct", c.loserPct);
         MyDoubleList list = ramp(c.count);
-        ASSERT_TRUE(TPositionPreprocessor::preprocessPositions(form, list)) << c.count;
+        ASSERT_TRUE(preprocess(form, list)) << c.count;
         const MyDoubleList all = ramp(c.count);
         const MyDoubleList expected(all.begin() + static_cast<std::ptrdiff_t>(c.first),
                                     all.begin() + static_cast<std::ptrdiff_t>(c.first + c.left));
@@ -91,7 +98,7 @@ TEST(PositionPreprocessor, UnusableValuesStopWithoutMessage) {
         TMapSettingsForm form;
         enable(form, c.box, c.edit, c.text);
         MyDoubleList list = {-3e2, 1, 1e2};
-        EXPECT_FALSE(TPositionPreprocessor::preprocessPositions(form, list)) << c.edit << c.text;
+        EXPECT_FALSE(preprocess(form, list)) << c.edit << c.text;
         EXPECT_TRUE(form.messages().isEmpty());
     }
 
@@ -100,7 +107,7 @@ TEST(PositionPreprocessor, UnusableValuesStopWithoutMessage) {
     enable(form, "CB_PriceMultiple", "Edit_UnitValue", "3");
     enable(form, "CB_CutBestWinners", "Edit_CutWinnerPct", "x");
     MyDoubleList list = {1, 2};
-    EXPECT_FALSE(TPositionPreprocessor::preprocessPositions(form, list));
+    EXPECT_FALSE(preprocess(form, list));
     EXPECT_EQ(list, (MyDoubleList{3, 6}));
 }
 }  // namespace

@@ -9,9 +9,32 @@
 #include "engine/PositionSource.h"
 #include "settings/FormRules.h"
 #include "settings/MapSettingsForm.h"
+#include "settings/RunSettingsReader.h"
 #include "support/LocalText.h"
 
 namespace {
+// The data source the form describes, loaded as a run loads it; a failure is shown through the
+// form as a run shows it.
+bool loadFromForm(TMapSettingsForm& form, MyDoubleList& positions, double& days,
+                  TPlatformLink* platform, QString* shown = nullptr) {
+    TRunFailure failure;
+    if (TPositionSource::loadSourcePositions(TRunSettingsReader::readSourceSpec(form), platform,
+                                             positions, days, failure))
+        return true;
+    TRunSettingsReader::showFailure(form, failure);
+    if (shown) *shown = failure.message;
+    return false;
+}
+
+bool buildStaticFromForm(TMapSettingsForm& form, MyDoubleList& positions) {
+    TRunFailure failure;
+    if (TPositionSource::buildStaticModelPositions(TRunSettingsReader::readSourceSpec(form).model,
+                                                   positions, failure))
+        return true;
+    TRunSettingsReader::showFailure(form, failure);
+    return false;
+}
+
 class FakePlatform : public TPlatformLink {
   public:
     bool running = true;
@@ -140,8 +163,8 @@ TEST(PositionSource, FailuresShowTheirMessageAndLeaveTheListEmpty) {
         MyDoubleList positions = {1, 2, 3};
         double days = 9;
         QString shown;
-        EXPECT_FALSE(TPositionSource::loadSourcePositions(
-            form, positions, days, c.withPlatform ? &notRunning : nullptr, &shown))
+        EXPECT_FALSE(
+            loadFromForm(form, positions, days, c.withPlatform ? &notRunning : nullptr, &shown))
             << c.name;
         ASSERT_EQ(form.messages().size(), 1) << c.name;
         const TMapSettingsForm::Message& m = form.messages().front();
@@ -165,14 +188,14 @@ TEST(PositionSource, RunningPlatform) {
 
     FakePlatform stopped;
     stopped.running = false;
-    EXPECT_FALSE(TPositionSource::loadSourcePositions(form, positions, days, &stopped));
+    EXPECT_FALSE(loadFromForm(form, positions, days, &stopped));
     EXPECT_EQ(form.messages().back().text,
               QStringLiteral("Cannot obtain data when Corvantis is not running"));
     EXPECT_EQ(stopped.calls, 0);
 
     FakePlatform failing;
     failing.succeed = false;
-    EXPECT_FALSE(TPositionSource::loadSourcePositions(form, positions, days, &failing));
+    EXPECT_FALSE(loadFromForm(form, positions, days, &failing));
     EXPECT_EQ(form.messages().back().text,
               QStringLiteral("Error encountered while obtaining data from Corvantis"));
     EXPECT_TRUE(positions.empty());
@@ -182,7 +205,7 @@ TEST(PositionSource, RunningPlatform) {
     // A chart name alone goes ahead, trimmed.
     form.clearMessages();
     FakePlatform link;
-    ASSERT_TRUE(TPositionSource::loadSourcePositions(form, positions, days, &link));
+    ASSERT_TRUE(loadFromForm(form, positions, days, &link));
     EXPECT_TRUE(form.messages().isEmpty());
     EXPECT_EQ(link.chart, QStringLiteral("ES Daily"));
     EXPECT_EQ(link.system, QString());
@@ -199,7 +222,7 @@ TEST(PositionSource, TextFileInFileOrder) {
     form.setControlText(QStringLiteral("Edit_PosFile"), path);
     MyDoubleList positions;
     double days = 4;
-    ASSERT_TRUE(TPositionSource::loadSourcePositions(form, positions, days, nullptr));
+    ASSERT_TRUE(loadFromForm(form, positions, days, nullptr));
     EXPECT_EQ(positions, (MyDoubleList{250, -100, 75}));
     EXPECT_EQ(days, 0);
 }
@@ -226,7 +249,7 @@ TEST(PositionSource, StaticModel) {
         form.setControlText(QStringLiteral("Edit_WinningAmount"), localText(c.win));
         form.setControlText(QStringLiteral("Edit_LosingAmount"), localText(c.loss));
         MyDoubleList positions;
-        ASSERT_TRUE(TPositionSource::buildStaticModelPositions(form, positions)) << c.winners;
+        ASSERT_TRUE(buildStaticFromForm(form, positions)) << c.winners;
         MyDoubleList expected(static_cast<std::size_t>(c.w), c.a);
         expected.insert(expected.end(), static_cast<std::size_t>(c.l), -c.b);
         expected.insert(expected.end(), static_cast<std::size_t>(100 - c.w - c.l), 0.0);
@@ -239,7 +262,7 @@ TEST(PositionSource, NoSourceCheckedGivesAnEmptyList) {
     form.setCheckedRaw(QStringLiteral("RB_Position_StaticModel"), false);
     MyDoubleList positions = {1};
     double days = 3;
-    EXPECT_TRUE(TPositionSource::loadSourcePositions(form, positions, days, nullptr));
+    EXPECT_TRUE(loadFromForm(form, positions, days, nullptr));
     EXPECT_TRUE(positions.empty());
     EXPECT_EQ(days, 0);
     EXPECT_TRUE(form.messages().isEmpty());

@@ -1,0 +1,10 @@
+#pragma once
+// The positions list a run draws from: loaded from its source, sorted ascending and
+// pre-processed (per-unit returns in dollars), with the days of trading the source covers
+// (0 when the source does not say).
+#include "common/MyDoubleList.h"
+
+struct TPreparedPositions {
+    MyDoubleList positions;
+    double sourceDays = 0;
+};
