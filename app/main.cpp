@@ -1,13 +1,27 @@
 // The Varsolo window program: sets up the data folder, installs the sample positions at the
 // first start and runs the main window until it closes.
 #include <QApplication>
+#include <QMessageBox>
 #include <QtGlobal>
+#include <cstdio>
 #include <exception>
 
 #include "ui/AVMessageDlgForm.h"
 #include "ui/DirectoryControl.h"
 #include "ui/MonteCarloForm.h"
 #include "ui/SamplePositions.h"
+
+namespace {
+// Anything thrown out of the window ends the program with a message, on screen and on stderr,
+// never silently.
+int startFailed(const QString& reason) {
+    const QString text =
+        QStringLiteral("Varsolo stopped because of an unexpected error: %1").arg(reason);
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    QMessageBox::critical(nullptr, QStringLiteral("Varsolo"), text);
+    return 1;
+}
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // The icons live in the user-interface library; a static library's resources must be
@@ -24,9 +38,9 @@ int main(int argc, char* argv[]) {
         AVMessageDlgForm();
         form.show();
         return QApplication::exec();
-    } catch (const std::exception&) {
-        return 1;
+    } catch (const std::exception& e) {
+        return startFailed(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        return 1;
+        return startFailed(QStringLiteral("unknown error"));
     }
 }

@@ -1,6 +1,7 @@
 #include "PositionsCommand.h"
 
 #include "CliCommand.h"
+#include "CliStartup.h"
 #include "OutputTarget.h"
 #include "RunOutcomeReporter.h"
 #include "SettingsArguments.h"
@@ -9,27 +10,15 @@
 #include "settings/RunSettingsReader.h"
 
 int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err) {
+    static constexpr TCliCommandText command{
+        "positions", Usage,
+        "Writes the checked, sorted and pre-processed positions list a run would draw from,\n"
+        "one value per line, to stdout or to FILE.\n"};
     const QString outOption = QStringLiteral("--out");
-    if (args.contains(QStringLiteral("--help"))) {
-        out << "Usage: varsolo-cli positions " << Usage
-            << "\n"
-               "Writes the checked, sorted and pre-processed positions list a run would draw "
-               "from,\n"
-               "one value per line, to stdout or to FILE.\n";
-        return CliExit::Done;
-    }
     TSettingsArguments arguments;
-    QString error;
-    if (!arguments.parse(args, {outOption}, error)) {
-        err << "varsolo-cli positions: " << error.toLocal8Bit().constData()
-            << "\nUsage: varsolo-cli positions " << Usage << '\n';
-        return CliExit::UsageOrIo;
-    }
     TMapSettingsForm form;
-    if (!arguments.prepareForm(form, error)) {
-        err << "varsolo-cli positions: " << error.toLocal8Bit().constData() << '\n';
-        return CliExit::UsageOrIo;
-    }
+    if (const auto exit = TCliStartup::start(command, args, {outOption}, out, err, arguments, form))
+        return *exit;
 
     RunSettings settings;
     QString message;
@@ -60,8 +49,7 @@ int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::
     const QByteArray text = TPositionsTextFile::toText(settings.prepared.positions, separator);
     target.write(std::string_view(text.constData(), std::size_t(text.size())));
     if (!target.finish()) {
-        err << "varsolo-cli positions: " << target.error().toLocal8Bit().constData() << '\n';
-        return CliExit::UsageOrIo;
+        return TCliStartup::fail(command, target.error(), err);
     }
     return CliExit::Done;
 }

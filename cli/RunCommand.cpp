@@ -1,6 +1,7 @@
 #include "RunCommand.h"
 
 #include "CliCommand.h"
+#include "CliStartup.h"
 #include "OutputTarget.h"
 #include "RunOutcomeReporter.h"
 #include "RunReport.h"
@@ -10,36 +11,24 @@
 #include "settings/SettingsRun.h"
 
 int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err) {
+    static constexpr TCliCommandText command{
+        "run", Usage,
+        "Runs the simulation with the setting file's values, each --set KEY=VALUE typed over\n"
+        "them (KEY as in a setting file; flags take T or F). Prints the percentiles of the\n"
+        "results, or with --json writes them all as JSON to FILE or to stdout (-).\n"};
     const QString jsonOption = QStringLiteral("--json");
-    if (args.contains(QStringLiteral("--help"))) {
-        out << "Usage: varsolo-cli run " << Usage
-            << "\n"
-               "Runs the simulation with the setting file's values, each --set KEY=VALUE typed "
-               "over\n"
-               "them (KEY as in a setting file; flags take T or F). Prints the percentiles of the\n"
-               "results, or with --json writes them all as JSON to FILE or to stdout (-).\n";
-        return CliExit::Done;
-    }
     TSettingsArguments arguments;
-    QString error;
-    if (!arguments.parse(args, {jsonOption}, error)) {
-        err << "varsolo-cli run: " << error.toLocal8Bit().constData() << "\nUsage: varsolo-cli run "
-            << Usage << '\n';
-        return CliExit::UsageOrIo;
-    }
     TMapSettingsForm form;
-    if (!arguments.prepareForm(form, error)) {
-        err << "varsolo-cli run: " << error.toLocal8Bit().constData() << '\n';
-        return CliExit::UsageOrIo;
-    }
+    if (const auto exit =
+            TCliStartup::start(command, args, {jsonOption}, out, err, arguments, form))
+        return *exit;
 
     bool toJson = false;
     const QString jsonFile = arguments.option(jsonOption, &toJson);
     // Open the output before the run so that an unwritable file costs no simulation time.
     TOutputTarget target(jsonFile, out);
     if (toJson && !target.open()) {
-        err << "varsolo-cli run: " << target.error().toLocal8Bit().constData() << '\n';
-        return CliExit::UsageOrIo;
+        return TCliStartup::fail(command, target.error(), err);
     }
 
     const TRunOutcome outcome = TSettingsRun::run(form);
@@ -53,8 +42,7 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
     }
     TRunReport::writeJson(outcome, target);
     if (!target.finish()) {
-        err << "varsolo-cli run: " << target.error().toLocal8Bit().constData() << '\n';
-        return CliExit::UsageOrIo;
+        return TCliStartup::fail(command, target.error(), err);
     }
     return CliExit::Done;
 }
