@@ -8,15 +8,15 @@ TOutputTarget::TOutputTarget(const QString& fileName, std::ostream& stream)
     : m_fileName(fileName == QLatin1String("-") ? QString() : fileName), m_stream(stream) {}
 
 TOutputTarget::~TOutputTarget() {
-    if (m_file) m_file->cancelWriting();
+    if (m_file) m_file->cancel();
 }
 
 bool TOutputTarget::open() {
     m_buffer.reserve(FlushSize * 2);
     if (m_fileName.isEmpty()) return true;
-    m_file = std::make_unique<QSaveFile>(m_fileName);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("cannot write \"%1\": %2").arg(m_fileName, m_file->errorString());
+    m_file = std::make_unique<TSafeFile>(m_fileName);
+    if (!m_file->open()) {
+        m_error = m_file->error();
         m_file.reset();
         return false;
     }
@@ -34,9 +34,7 @@ void TOutputTarget::flush() {
         return;
     }
     if (m_file) {
-        if (m_file->write(m_buffer.data(), qint64(m_buffer.size())) != qint64(m_buffer.size()))
-            m_error =
-                QStringLiteral("cannot write \"%1\": %2").arg(m_fileName, m_file->errorString());
+        if (!m_file->write(m_buffer.data(), qint64(m_buffer.size()))) m_error = m_file->error();
     } else {
         m_stream.write(m_buffer.data(), std::streamsize(m_buffer.size()));
         if (!m_stream) m_error = QStringLiteral("cannot write to standard output");
@@ -48,14 +46,12 @@ bool TOutputTarget::finish() {
     flush();
     if (m_file) {
         if (!m_error.isEmpty()) {
-            m_file->cancelWriting();
+            m_file->cancel();
             m_file.reset();
             return false;
         }
         const bool committed = m_file->commit();
-        if (!committed)
-            m_error =
-                QStringLiteral("cannot write \"%1\": %2").arg(m_fileName, m_file->errorString());
+        if (!committed) m_error = m_file->error();
         m_file.reset();
         return committed;
     }

@@ -1,13 +1,15 @@
 #pragma once
-// Where a command's output goes: the given stream ("-" or no file), or a file written
-// atomically (a temporary file beside it, renamed by finish()), so a failed run never leaves
-// a half-written file behind. Writes are buffered; errors are kept and reported by finish().
-#include <QSaveFile>
+// Where a command's output goes: the given stream ("-" or no file), or a file written through
+// TSafeFile (a regular file atomically, renamed by finish(), so a failed run never leaves a
+// half-written file behind; a pipe or device directly). Writes are buffered; errors are kept and
+// reported by finish().
 #include <QString>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include "common/SafeFile.h"
 
 class TOutputTarget {
   public:
@@ -29,7 +31,7 @@ class TOutputTarget {
     void flush();
     QString m_fileName;
     std::ostream& m_stream;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<TSafeFile> m_file;
     std::string m_buffer;
     QString m_error;
 };

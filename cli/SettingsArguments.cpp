@@ -1,7 +1,5 @@
 #include "SettingsArguments.h"
 
-#include <QFile>
-
 #include "settings/FormRules.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingFile.h"
@@ -69,10 +67,8 @@ bool TSettingsArguments::parse(const QStringList& args, const QStringList& value
 }
 
 bool TSettingsArguments::prepareForm(TMapSettingsForm& form, QString& error) const {
-    if (!TSettingFile::LoadSettingFile(form, m_settingFile)) {
-        QFile file(m_settingFile);
-        const QString reason =
-            file.open(QIODevice::ReadOnly) ? QStringLiteral("read error") : file.errorString();
+    QString reason;
+    if (!TSettingFile::LoadSettingFile(form, m_settingFile, &reason)) {
         error = QStringLiteral("cannot read setting file \"%1\": %2").arg(m_settingFile, reason);
         return false;
     }

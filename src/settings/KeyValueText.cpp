@@ -1,7 +1,7 @@
 #include "KeyValueText.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "common/SafeFile.h"
+#include "common/SmallFileReader.h"
 
 void TKeyValueText::parse(const QByteArray& bytes) {
     const QString text = QString::fromLocal8Bit(bytes);
@@ -26,11 +26,9 @@ void TKeyValueText::parse(const QByteArray& bytes) {
     m_entries = std::move(entries);
 }
 
-bool TKeyValueText::readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
+bool TKeyValueText::readFile(const QString& path, QString* reason) {
+    QByteArray bytes;
+    if (!TSmallFileReader::read(path, bytes, reason)) return false;
     parse(bytes);
     return true;
 }
@@ -65,12 +63,5 @@ QByteArray TKeyValueText::toBytes() const {
 }
 
 bool TKeyValueText::writeFile(const QString& path) const {
-    const QByteArray bytes = toBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return TSafeFile::writeAll(path, toBytes());
 }

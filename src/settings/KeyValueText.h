@@ -11,8 +11,9 @@ class TKeyValueText {
   public:
     // Replaces the entries with those of the text; lines without "=" are dropped.
     void parse(const QByteArray& bytes);
-    // False when the file cannot be read; the entries are then left as they were.
-    bool readFile(const QString& path);
+    // False when the file cannot be read, is not a regular file or is larger than a small
+    // file can be (reason says which); the entries are then left as they were.
+    bool readFile(const QString& path, QString* reason = nullptr);
 
     // The value of the first entry whose key matches; empty when there is none.
     QString value(QStringView key) const;
@@ -23,8 +24,8 @@ class TKeyValueText {
     int count() const { return int(m_entries.size()); }
 
     QByteArray toBytes() const;
-    // Atomic: the text goes to a temporary file beside the target, renamed on success, so a
-    // failed write leaves an existing file as it was.
+    // Atomic for a regular file: the text goes to a temporary file beside the target, renamed
+    // on success, so a failed write leaves an existing file as it was (see TSafeFile).
     bool writeFile(const QString& path) const;
 
   private:

@@ -109,9 +109,9 @@ bool TSettingFile::SaveSettingFile(const TSettingsForm& form, const QString& pat
     return toEntries(form).writeFile(path);
 }
 
-bool TSettingFile::LoadSettingFile(TSettingsForm& form, const QString& path) {
+bool TSettingFile::LoadSettingFile(TSettingsForm& form, const QString& path, QString* reason) {
     TKeyValueText entries;
-    if (!entries.readFile(path)) return false;
+    if (!entries.readFile(path, reason)) return false;
     applyEntries(form, entries);
     return true;
 }

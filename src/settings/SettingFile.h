@@ -31,7 +31,9 @@ class TSettingFile {
     static const TSettingKey* findKey(QStringView key);
 
     static bool SaveSettingFile(const TSettingsForm& form, const QString& path);
-    static bool LoadSettingFile(TSettingsForm& form, const QString& path);
+    // reason, when given, says why a file could not be read.
+    static bool LoadSettingFile(TSettingsForm& form, const QString& path,
+                                QString* reason = nullptr);
 
     // The entries SaveSettingFile writes, and the controls LoadSettingFile sets from entries.
     static TKeyValueText toEntries(const TSettingsForm& form);

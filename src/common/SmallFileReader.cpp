@@ -1,0 +1,26 @@
+#include "SmallFileReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool TSmallFileReader::read(const QString& path, QByteArray& bytes, QString* reason,
+                            qint64 maxBytes) {
+    auto fail = [reason](const QString& text) {
+        if (reason) *reason = text;
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.exists()) return fail(QStringLiteral("no such file"));
+    if (!info.isFile()) return fail(QStringLiteral("not a regular file"));
+    if (info.size() > maxBytes)
+        return fail(QStringLiteral("larger than %1 MiB").arg(maxBytes / (1024 * 1024)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+    // Read one byte past the bound: a file that grew since it was measured is still caught.
+    QByteArray read = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) return fail(file.errorString());
+    if (read.size() > maxBytes)
+        return fail(QStringLiteral("larger than %1 MiB").arg(maxBytes / (1024 * 1024)));
+    bytes = std::move(read);
+    return true;
+}
