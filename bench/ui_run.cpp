@@ -11,6 +11,7 @@
 #include "ui/DirectoryControl.h"
 #include "ui/MonteCarloForm.h"
 #include "ui/ResultChart.h"
+#include "ui/ResultChartsPanel.h"
 
 namespace {
 TMonteCarloForm* g_form = nullptr;
@@ -43,11 +44,12 @@ void runStart(benchmark::State& state, bool curves) {
     prepare(curves, curves ? "TabSheet_EquityCurve" : "TabSheet_EquityDist");
     for (auto _ : state) {
         state.PauseTiming();
-        g_form->ClearAllCharts();
+        g_form->resultPages()->ClearAllCharts();
         state.ResumeTiming();
         g_form->Button_StartClick();
     }
-    const int drawn = g_form->chart(QStringLiteral("Chart_EquityCurves"))->graphCount();
+    const int drawn =
+        g_form->resultPages()->chart(QStringLiteral("Chart_EquityCurves"))->graphCount();
     if (drawn != (curves ? 1000 : 0)) state.SkipWithError("unexpected number of equity curves");
     state.counters["VmHWM_MB"] = peakResidentMegabytes();
 }

@@ -120,6 +120,8 @@ inline constexpr QLatin1String Page_Options{"Page_Options"};
 inline constexpr QLatin1String Page_PositionSizing{"Page_PositionSizing"};
 inline constexpr QLatin1String Page_PreProcessing{"Page_PreProcessing"};
 inline constexpr QLatin1String Page_RunSettings{"Page_RunSettings"};
+inline constexpr QLatin1String PagerPages{"PagerPages"};
+inline constexpr QLatin1String PagerTabs{"PagerTabs"};
 inline constexpr QLatin1String Panel_Chart{"Panel_Chart"};
 inline constexpr QLatin1String Panel_Main{"Panel_Main"};
 inline constexpr QLatin1String Panel_Top{"Panel_Top"};

@@ -6,10 +6,12 @@
 #include <QStackedWidget>
 #include <algorithm>
 
+#include "settings/ControlNames.h"
+
 TSettingsPager::TSettingsPager(QWidget* parent)
     : QWidget(parent), m_tabs(new QListWidget(this)), m_pages(new QStackedWidget(this)) {
-    m_tabs->setObjectName(QStringLiteral("PagerTabs"));
-    m_pages->setObjectName(QStringLiteral("PagerPages"));
+    m_tabs->setObjectName(Ctl::PagerTabs);
+    m_pages->setObjectName(Ctl::PagerPages);
     m_tabs->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tabs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tabs->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

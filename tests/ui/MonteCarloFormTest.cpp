@@ -1,5 +1,6 @@
 // The main window, headless: enabling rules, refused settings, runs on the charts, Clear All,
-// "Startup.ini", the file pickers, the sample folder and the commands not built yet.
+// "Startup.ini", the file pickers, the sample folder, the actions shared by menu items and
+// buttons, and the commands not built yet.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,16 +14,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
+#include "settings/ControlNames.h"
 #include "support/PerformanceFileWriter.h"
 #include "ui/AVMessageDlgForm.h"
 #include "ui/DirectoryControl.h"
+#include "ui/FilePickers.h"
 #include "ui/MonteCarloForm.h"
 #include "ui/ResultChart.h"
+#include "ui/ResultChartsPanel.h"
 #include "ui/SamplePositions.h"
 #include "ui/SettingsPager.h"
 
@@ -216,7 +222,7 @@ TEST_F(MonteCarloFormTest, FirstShowAppliesEnablingAndChartSwitchesOnlyOnce) {
     for (const char* name : {"Edit_Sizing_Margin", "Edit_Chart", "Button_BrowseFile"}) {
         EXPECT_TRUE(form.isControlEnabled(QLatin1String(name))) << name;
     }
-    for (TResultChart* c : form.charts()) EXPECT_FALSE(c->isTitleShown());
+    for (TResultChart* c : form.resultPages()->charts()) EXPECT_FALSE(c->isTitleShown());
 
     form.show();
     QApplication::processEvents();
@@ -228,7 +234,7 @@ TEST_F(MonteCarloFormTest, FirstShowAppliesEnablingAndChartSwitchesOnlyOnce) {
         EXPECT_TRUE(form.isControlEnabled(QLatin1String(name))) << name;
     }
     int legends = 0;
-    for (TResultChart* c : form.charts()) {
+    for (TResultChart* c : form.resultPages()->charts()) {
         EXPECT_TRUE(c->isTitleShown()) << c->objectName().toStdString();
         legends += c->isLegendShown() ? 1 : 0;
     }
@@ -241,7 +247,7 @@ TEST_F(MonteCarloFormTest, FirstShowAppliesEnablingAndChartSwitchesOnlyOnce) {
     form.show();
     QApplication::processEvents();
     EXPECT_TRUE(form.isControlEnabled(QStringLiteral("Edit_Chart")));
-    for (TResultChart* c : form.charts()) EXPECT_TRUE(c->isTitleShown());
+    for (TResultChart* c : form.resultPages()->charts()) EXPECT_TRUE(c->isTitleShown());
 }
 
 TEST_F(MonteCarloFormTest, DataSourceEnablesExactlyItsOwnControls) {
@@ -359,7 +365,7 @@ TEST_F(MonteCarloFormTest, RefusedSettingShowsItsMessageAndFocusesItsEdit) {
               QStringLiteral("Settings"));
     EXPECT_EQ(form->focusWidget(), edit);
     EXPECT_EQ(edit->selectedText(), QStringLiteral("12x"));
-    for (TResultChart* c : form->charts())
+    for (TResultChart* c : form->resultPages()->charts())
         EXPECT_EQ(c->graphCount(), 0) << c->objectName().toStdString();
 }
 
@@ -374,12 +380,12 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
     ASSERT_TRUE(m_messages.empty()) << m_messages[0].text.toStdString();
     EXPECT_EQ(form->progressBar()->value(), 97);  // 39 * 100 / 40
 
-    TResultChart* equity = form->chart(QStringLiteral("Chart_EquityDistribution"));
-    TResultChart* profit = form->chart(QStringLiteral("Chart_ProfitDistribution"));
-    TResultChart* histogram = form->chart(QStringLiteral("Chart_OriginalPos_Dist"));
-    TResultChart* curves = form->chart(QStringLiteral("Chart_EquityCurves"));
+    TResultChart* equity = form->resultPages()->chart(QStringLiteral("Chart_EquityDistribution"));
+    TResultChart* profit = form->resultPages()->chart(QStringLiteral("Chart_ProfitDistribution"));
+    TResultChart* histogram = form->resultPages()->chart(QStringLiteral("Chart_OriginalPos_Dist"));
+    TResultChart* curves = form->resultPages()->chart(QStringLiteral("Chart_EquityCurves"));
     for (const char* name : kPercentileCharts) {
-        TResultChart* c = form->chart(QLatin1String(name));
+        TResultChart* c = form->resultPages()->chart(QLatin1String(name));
         ASSERT_EQ(c->graphCount(), 1) << name;
         EXPECT_EQ(c->graph(0)->dataCount(), 40) << name;
         EXPECT_TRUE(c->graph(0)->name().startsWith(QStringLiteral("Run "))) << name;
@@ -414,7 +420,7 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
     // A shown legend leaves every point of the curve visible.
     form->menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
     for (const char* name : kPercentileCharts) {
-        TResultChart* c = form->chart(QLatin1String(name));
+        TResultChart* c = form->resultPages()->chart(QLatin1String(name));
         form->resultPages()->setCurrentWidget(c->parentWidget());
         QApplication::processEvents();
         c->replot();
@@ -435,7 +441,7 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
     // Second run with the same seed: a second, identical curve per chart; one histogram.
     form->menuItem(QStringLiteral("Start1"))->trigger();
     for (const char* name : kPercentileCharts) {
-        TResultChart* c = form->chart(QLatin1String(name));
+        TResultChart* c = form->resultPages()->chart(QLatin1String(name));
         ASSERT_EQ(c->graphCount(), 2) << name;
         EXPECT_NE(c->graph(0)->pen().color(), c->graph(1)->pen().color()) << name;
         for (int i = 0; i < 40; ++i) {
@@ -447,7 +453,7 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
 
     const QCPRange equityRange = equity->yAxis->range();
     form->menuItem(QStringLiteral("Clear1"))->trigger();
-    for (TResultChart* c : form->charts())
+    for (TResultChart* c : form->resultPages()->charts())
         EXPECT_EQ(c->graphCount(), 0) << c->objectName().toStdString();
     // Clearing leaves the axes and the histogram caption alone.
     EXPECT_EQ(histogram->xAxis->label(), caption);
@@ -457,23 +463,24 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
 
 TEST_F(MonteCarloFormTest, ChartMenuShowsTitlesOnAllAndLegendsOnSevenCharts) {
     auto form = shownForm();
-    for (TResultChart* c : form->charts()) {
+    for (TResultChart* c : form->resultPages()->charts()) {
         EXPECT_FALSE(c->isTitleShown());
         EXPECT_FALSE(c->isLegendShown());
     }
     form->menuItem(QStringLiteral("MI_Showtitle"))->trigger();
     form->menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
     int legends = 0;
-    for (TResultChart* c : form->charts()) {
+    for (TResultChart* c : form->resultPages()->charts()) {
         EXPECT_TRUE(c->isTitleShown()) << c->objectName().toStdString();
         legends += c->isLegendShown() ? 1 : 0;
     }
     EXPECT_EQ(legends, 7);
-    EXPECT_FALSE(form->chart(QStringLiteral("Chart_EquityCurves"))->isLegendShown());
-    EXPECT_FALSE(form->chart(QStringLiteral("Chart_OriginalPos_Dist"))->isLegendShown());
+    EXPECT_FALSE(form->resultPages()->chart(QStringLiteral("Chart_EquityCurves"))->isLegendShown());
+    EXPECT_FALSE(
+        form->resultPages()->chart(QStringLiteral("Chart_OriginalPos_Dist"))->isLegendShown());
 
     form->menuItem(QStringLiteral("MI_Showtitle"))->trigger();
-    for (TResultChart* c : form->charts()) EXPECT_FALSE(c->isTitleShown());
+    for (TResultChart* c : form->resultPages()->charts()) EXPECT_FALSE(c->isTitleShown());
 }
 
 TEST_F(MonteCarloFormTest, WindowStateRoundTripsThroughStartupIni) {
@@ -524,7 +531,7 @@ TEST_F(MonteCarloFormTest, FilePickersStartInTheRightFolderWithTheOldName) {
         QStringList selected;
     } seen;
     QString answer;
-    form->setFileDialogRunner([&](QFileDialog& dlg) {
+    form->filePickers()->setFileDialogRunner([&](QFileDialog& dlg) {
         seen = {dlg.windowTitle(), dlg.directory().absolutePath(), dlg.selectedFiles()};
         return answer;
     });
@@ -532,7 +539,7 @@ TEST_F(MonteCarloFormTest, FilePickersStartInTheRightFolderWithTheOldName) {
     // A folder that is gone: the data folder's "Positions" with the old name filled in.
     form->setControlText(QStringLiteral("Edit_PosFile"), QStringLiteral("/gone/away/old.txt"));
     answer = QStringLiteral("/somewhere/new.txt");
-    form->Button_BrowseFileClick();
+    form->filePickers()->Button_BrowseFileClick();
     EXPECT_EQ(seen.title, QStringLiteral("Open Position Text File"));
     EXPECT_EQ(seen.folder, dataFolder() + QStringLiteral("/Positions"));
     ASSERT_EQ(seen.selected.size(), 1);
@@ -542,15 +549,57 @@ TEST_F(MonteCarloFormTest, FilePickersStartInTheRightFolderWithTheOldName) {
     // An existing folder is kept; a cancelled dialog changes nothing.
     form->setControlText(QStringLiteral("Edit_SysPerformance"), m_docs.path() + "/sys.vsp");
     answer.clear();
-    form->Button_BrowsePerformanceClick();
+    form->filePickers()->Button_BrowsePerformanceClick();
     EXPECT_EQ(seen.title, QStringLiteral("Open System Performance File"));
     EXPECT_EQ(seen.folder, m_docs.path());
     EXPECT_EQ(form->controlText(QStringLiteral("Edit_SysPerformance")), m_docs.path() + "/sys.vsp");
 
     // No folder part: the data folder.
     form->setControlText(QStringLiteral("Edit_SysPerformance"), QStringLiteral("sys.vsp"));
-    form->Button_BrowsePerformanceClick();
+    form->filePickers()->Button_BrowsePerformanceClick();
     EXPECT_EQ(seen.folder, dataFolder());
+}
+
+TEST_F(MonteCarloFormTest, MenuItemAndButtonShareOneAction) {
+    auto form = shownForm();
+    form->setControlText(Ctl::Edit_Trials, QStringLiteral("20"));
+    form->setControlText(Ctl::Edit_Trades, QStringLiteral("10"));
+    struct Shared {
+        QLatin1String item;
+        QLatin1String button;
+        const char* caption;
+    };
+    const Shared shared[] = {
+        {Ctl::Start1, Ctl::Button_Start, "Start"},
+        {Ctl::Clear1, Ctl::Button_Clear, "Clear All"},
+        {Ctl::Print1, Ctl::Button_Print, "Print Chart"},
+        {Ctl::CopyChartToClipboard1, Ctl::Button_Copy2Clipboard, "Copy Chart"},
+    };
+    for (const Shared& s : shared) {
+        QAction* action = form->menuItem(s.item);
+        auto* button = qobject_cast<QPushButton*>(form->control(s.button));
+        ASSERT_NE(action, nullptr) << s.item.data();
+        ASSERT_NE(button, nullptr) << s.button.data();
+        EXPECT_EQ(button->text(), QLatin1String(s.caption));
+        QSignalSpy triggered(action, &QAction::triggered);
+        button->click();
+        EXPECT_EQ(triggered.count(), 1) << s.button.data();
+
+        // A disabled command is disabled on both, and its button runs nothing.
+        action->setEnabled(false);
+        EXPECT_FALSE(button->isEnabled()) << s.button.data();
+        button->click();
+        EXPECT_EQ(triggered.count(), 1) << s.button.data();
+        action->setEnabled(true);
+        EXPECT_TRUE(button->isEnabled()) << s.button.data();
+    }
+    // The clicks ran the commands themselves: one run drawn and cleared, two messages.
+    EXPECT_EQ(form->resultPages()->chart(Ctl::Chart_EquityDistribution)->graphCount(), 0);
+    EXPECT_EQ(form->progressBar()->value(), 95);  // 19 * 100 / 20
+    ASSERT_EQ(m_messages.size(), 2u);
+    for (const ShownMessage& m : m_messages) {
+        EXPECT_EQ(m.text, QStringLiteral("not available yet"));
+    }
 }
 
 TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
@@ -601,7 +650,7 @@ TEST_F(MonteCarloFormTest, ImportConvertsAPerformanceFileIntoAPositionsFile) {
     };
     std::vector<Asked> asked;
     QStringList answers;
-    form->setFileDialogRunner([&](QFileDialog& dlg) {
+    form->filePickers()->setFileDialogRunner([&](QFileDialog& dlg) {
         asked.push_back({dlg.windowTitle(), dlg.directory().absolutePath(), dlg.acceptMode()});
         return answers.isEmpty() ? QString() : answers.takeFirst();
     });

@@ -1,0 +1,10 @@
+#include "ActionButton.h"
+
+#include <QAction>
+
+TActionButton::TActionButton(QAction* action, const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent) {
+    setEnabled(action->isEnabled());
+    connect(this, &QPushButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::enabledChanged, this, &QWidget::setEnabled);
+}

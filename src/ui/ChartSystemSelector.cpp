@@ -1,0 +1,3 @@
+#include "ChartSystemSelector.h"
+
+void TChartSystemSelector::Button_CorvantisChartSystemClick() { notAvailableYet(); }

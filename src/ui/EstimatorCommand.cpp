@@ -1,0 +1,3 @@
+#include "EstimatorCommand.h"
+
+void TEstimatorCommand::Button_EstimatePositionsPerTrialClick() { notAvailableYet(); }

@@ -1,0 +1,133 @@
+#include "ResultChartsPanel.h"
+
+#include <QVBoxLayout>
+
+#include "ResultChart.h"
+#include "settings/ControlNames.h"
+#include "settings/ResultColumnTable.h"
+
+namespace {
+struct ChartPage {
+    QLatin1String page;
+    const char* caption;
+    QLatin1String chart;
+    TResultChart::Kind kind;
+    const char* title;
+    const char* bottomTitle;
+    const char* leftTitle;
+};
+
+using CK = TResultChart::Kind;
+const ChartPage kChartPages[] = {
+    {Ctl::TabSheet_EquityDist, "Equity", Ctl::Chart_EquityDistribution, CK::Percentile,
+     "Terminal Equity Distribution", "Percentile", "Terminal Equity Level ($)"},
+    {Ctl::TabSheet_ProfitDist, "Profit", Ctl::Chart_ProfitDistribution, CK::Percentile,
+     "Terminal Profit Distribution", "Percentile", "Terminal Profit Level ($)"},
+    {Ctl::TabSheet_MaxDD_Dist, "Max DD$", Ctl::Chart_MaxDD_Dist, CK::Percentile,
+     "MAximum Drawdown ($) Distribution", "Percentile", "Maximum Drawdown ($)"},
+    {Ctl::TabSheet_MaxDDPct_Dist, "Max DD%", Ctl::Chart_MaxDDPct_Dist, CK::Percentile,
+     "Maximum Drawdown (%) Distribution", "Percentile", "Maximum Drawdown (%)"},
+    {Ctl::TabSheet_EquityCurve, "Equity Curves", Ctl::Chart_EquityCurves, CK::EquityCurves,
+     "Equity Curves", "Trades", "Total Equity"},
+    {Ctl::TabSheet_MaxWinRun, "Max Win Runs", Ctl::Chart_MaxWinRun, CK::Percentile,
+     "Maximum Consecutive Winning Positions Distribution", "Percentile", "Maximum Win Run"},
+    {Ctl::TabSheet_MaxLoseRun, "Max Loss Runs", Ctl::Chart_MaxLoseRun, CK::Percentile,
+     "Maximum Consecutive Losing Positions Distribution", "Percentile", "Maximum Loss Run"},
+    {Ctl::TabSheet_WorstEquity, "Worst Equity", Ctl::Chart_WorstEquity, CK::Percentile,
+     "Worst Equity Level ($) Distribution", "Percentile", "Worst Equity Level ($)"},
+    {Ctl::TabSheet_OriginalPos_Dist, "Position Data", Ctl::Chart_OriginalPos_Dist, CK::Histogram,
+     "Input Position Data Profit/Loss ($) Distribution", "Return Per Unit Position ($)",
+     "Times Happened"},
+};
+}  // namespace
+
+TResultChartsPanel::TResultChartsPanel(QWidget* settingsPage, QWidget* parent)
+    : QTabWidget(parent) {
+    setObjectName(Ctl::PC_SimResults);
+    setDocumentMode(false);
+    setUsesScrollButtons(true);
+    // Ten pages share the window's minimum width: keep the tabs narrow enough to all show.
+    setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 4px 6px; border: 1px solid palette(mid); border-bottom: none;"
+        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button);"
+        " margin-right: 1px; }"
+        "QTabBar::tab:selected { background: palette(window); font-weight: bold; }"
+        "QTabBar::tab:!selected { margin-top: 2px; }"
+        "QTabWidget::pane { border: 1px solid palette(mid); top: -1px; }"));
+    addTab(settingsPage, QStringLiteral("Settings"));
+    buildChartPages();
+}
+
+void TResultChartsPanel::buildChartPages() {
+    for (const ChartPage& p : kChartPages) {
+        auto* page = new QWidget;
+        page->setObjectName(p.page);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* chart =
+            new TResultChart(p.kind, QString::fromUtf8(p.title), QString::fromUtf8(p.bottomTitle),
+                             QString::fromUtf8(p.leftTitle), page);
+        chart->setObjectName(p.chart);
+        layout->addWidget(chart);
+        addTab(page, QString::fromUtf8(p.caption));
+        m_charts.append(chart);
+        m_chartsByName.insert(chart->objectName(), chart);
+    }
+}
+
+TResultChart* TResultChartsPanel::chart(const QString& name) const {
+    return m_chartsByName.value(name);
+}
+
+TResultChart* TResultChartsPanel::activeChart() const {
+    QWidget* page = currentWidget();
+    return page != nullptr ? page->findChild<TResultChart*>() : nullptr;
+}
+
+void TResultChartsPanel::PublishRun(const TRunOutcome& o) {
+    auto c = [this](QLatin1String n) { return m_chartsByName.value(n); };
+    if (o.hasEquityCurves) {
+        c(Ctl::Chart_EquityCurves)->addEquityCurves(o.curvePoints, o.curveStart);
+    }
+    for (const TResultColumnInfo& row : TResultColumnTable::rows())
+        c(row.chart)->addPercentileSeries(o.column(row.column), o.title, 0.0);
+    c(Ctl::Chart_OriginalPos_Dist)->plotHistogram(o.histogram);
+
+    for (TResultChart* chart : m_charts) {
+        if (chart->kind() == TResultChart::Kind::EquityCurves && !o.hasEquityCurves) continue;
+        chart->replot();
+    }
+}
+
+void TResultChartsPanel::ClearAllCharts() {
+    for (QLatin1String n :
+         {Ctl::Chart_EquityDistribution, Ctl::Chart_MaxDD_Dist, Ctl::Chart_MaxDDPct_Dist,
+          Ctl::Chart_EquityCurves, Ctl::Chart_OriginalPos_Dist, Ctl::Chart_MaxWinRun,
+          Ctl::Chart_MaxLoseRun, Ctl::Chart_WorstEquity, Ctl::Chart_ProfitDistribution}) {
+        m_chartsByName.value(n)->clearChart();
+    }
+    for (TResultChart* chart : m_charts) chart->replot();
+}
+
+void TResultChartsPanel::ApplyChartTitles(bool shown) {
+    for (TResultChart* c : m_charts) {
+        c->setTitleShown(shown);
+        c->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void TResultChartsPanel::ApplyChartLegends(bool shown) {
+    for (TResultChart* c : m_charts) {
+        if (c->kind() != TResultChart::Kind::Percentile) continue;
+        c->setLegendShown(shown);
+        c->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void TResultChartsPanel::ApplyChartColors() {
+    // Styled controls throughout under Qt: the charts take white.
+    for (TResultChart* c : m_charts) {
+        c->setChartColor(Qt::white);
+        c->replot(QCustomPlot::rpQueuedReplot);
+    }
+}

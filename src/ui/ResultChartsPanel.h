@@ -1,0 +1,35 @@
+#pragma once
+// The window's page control: the settings page in front, then the nine result chart pages it
+// builds. It owns its pages and charts; a run is drawn onto the charts with one replot per
+// chart, and nothing here fails.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTabWidget>
+
+#include "engine/RunOutcome.h"
+
+class TResultChart;
+
+class TResultChartsPanel : public QTabWidget {
+    Q_OBJECT
+  public:
+    // Takes ownership of settingsPage and shows it as the first page, "Settings".
+    explicit TResultChartsPanel(QWidget* settingsPage, QWidget* parent = nullptr);
+
+    void PublishRun(const TRunOutcome& outcome);  // draws a finished run, one replot per chart
+    void ClearAllCharts();
+    void ApplyChartTitles(bool shown);
+    void ApplyChartLegends(bool shown);  // on the percentile charts, the only ones with legends
+    void ApplyChartColors();
+
+    TResultChart* chart(const QString& name) const;                  // nullptr for an unknown name
+    const QList<TResultChart*>& charts() const { return m_charts; }  // in page order
+    TResultChart* activeChart() const;  // the chart of the page in front, or nullptr
+
+  private:
+    void buildChartPages();
+
+    QList<TResultChart*> m_charts;
+    QHash<QString, TResultChart*> m_chartsByName;
+};
