@@ -7,7 +7,7 @@
 #include "SettingsArguments.h"
 #include "platformfiles/PositionsTextFile.h"
 #include "settings/MapSettingsForm.h"
-#include "settings/RunSettingsReader.h"
+#include "settings/SettingsRun.h"
 
 int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err) {
     static constexpr TCliCommandText command{
@@ -20,36 +20,19 @@ int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::
     if (const auto exit = TCliStartup::start(command, args, {outOption}, out, err, arguments, form))
         return *exit;
 
-    RunSettings settings;
-    QString message;
-    switch (TRunSettingsReader::readRunSettings(form, settings, nullptr, &message)) {
-        case TRunSettingsReader::Result::Ok:
-            break;
-        case TRunSettingsReader::Result::Refused:
-            return TRunOutcomeReporter::reportFailure(TRunOutcome::Status::Refused, message, form,
-                                                      err);
-        case TRunSettingsReader::Result::Unusable:
-            return TRunOutcomeReporter::reportFailure(
-                TRunOutcome::Status::Silent, QStringLiteral("A pre-processing value is unusable"),
-                form, err);
-    }
+    // Open the output first: an unwritable file is reported before the source is read, and a
+    // refused run leaves an existing file as it was.
+    TOutputTarget target(arguments.option(outOption), out);
+    if (!target.open()) return TCliStartup::fail(command, target.error(), err);
 
-    const QChar separator = TPositionsTextFile::systemDecimalSeparator();
-    const QString outFile = arguments.option(outOption);
-    if (!outFile.isEmpty() && outFile != QLatin1String("-")) {
-        if (!TPositionsTextFile::save(outFile, settings.prepared.positions, separator)) {
-            err << "varsolo-cli positions: cannot write \"" << outFile.toLocal8Bit().constData()
-                << "\"\n";
-            return CliExit::UsageOrIo;
-        }
-        return CliExit::Done;
-    }
-    TOutputTarget target(QString(), out);
-    target.open();
-    const QByteArray text = TPositionsTextFile::toText(settings.prepared.positions, separator);
+    RunSettings settings;
+    const TRunOutcome prepared = TSettingsRun::prepare(form, nullptr, settings);
+    if (prepared.status != TRunOutcome::Status::Done)
+        return TRunOutcomeReporter::reportFailure(prepared, form, err);
+
+    const QByteArray text = TPositionsTextFile::toText(
+        settings.prepared.positions, TPositionsTextFile::systemDecimalSeparator());
     target.write(std::string_view(text.constData(), std::size_t(text.size())));
-    if (!target.finish()) {
-        return TCliStartup::fail(command, target.error(), err);
-    }
+    if (!target.finish()) return TCliStartup::fail(command, target.error(), err);
     return CliExit::Done;
 }

@@ -33,7 +33,7 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
 
     const TRunOutcome outcome = TSettingsRun::run(form);
     if (outcome.status != TRunOutcome::Status::Done)
-        return TRunOutcomeReporter::reportFailure(outcome.status, outcome.message, form, err);
+        return TRunOutcomeReporter::reportFailure(outcome, form, err);
 
     if (!toJson) {
         TRunReport::writeSummary(outcome, TPositionsTextFile::systemDecimalSeparator(), out);

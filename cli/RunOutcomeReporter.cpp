@@ -4,16 +4,34 @@
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingFile.h"
 
-int TRunOutcomeReporter::reportFailure(TRunOutcome::Status status, const QString& message,
-                                       const TMapSettingsForm& form, std::ostream& err) {
-    if (status == TRunOutcome::Status::Refused) {
-        err << message.toLocal8Bit().constData() << '\n';
+QString TRunOutcomeReporter::quoted(const QString& value) {
+    constexpr qsizetype kMaxShown = 80;
+    QString shown;
+    for (const QChar c : value) {
+        if (shown.size() >= kMaxShown) {
+            shown += QStringLiteral("...");
+            break;
+        }
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+int TRunOutcomeReporter::reportFailure(const TRunOutcome& outcome, const TMapSettingsForm& form,
+                                       std::ostream& err) {
+    if (outcome.status == TRunOutcome::Status::Refused) {
+        err << outcome.message.toLocal8Bit().constData() << '\n';
+        if (!outcome.failure.detail.isEmpty())
+            err << '(' << outcome.failure.detail.toLocal8Bit().constData() << ")\n";
         const QString focused = form.focusedControl();
         if (!focused.isEmpty()) {
             for (const TSettingKey& k : TSettingFile::keys()) {
                 if (focused == QLatin1String(k.control)) {
-                    err << "(setting " << k.key << ", now \""
-                        << form.controlText(focused).toLocal8Bit().constData() << "\")\n";
+                    err << "(setting " << k.key << ", now "
+                        << quoted(form.controlText(focused)).toLocal8Bit().constData() << ")\n";
                     break;
                 }
             }
@@ -21,7 +39,9 @@ int TRunOutcomeReporter::reportFailure(TRunOutcome::Status status, const QString
         return CliExit::Refused;
     }
     err << "Run ended without results: "
-        << (message.isEmpty() ? QByteArray("no reason given") : message.toLocal8Bit()).constData()
+        << (outcome.message.isEmpty() ? QByteArray("no reason given")
+                                      : outcome.message.toLocal8Bit())
+               .constData()
         << '\n';
     return CliExit::Silent;
 }

@@ -46,12 +46,14 @@ void TRunReport::writeSummary(const TRunOutcome& o, QChar sep, std::ostream& out
     constexpr int labelWidth = 18;
     constexpr int columnWidth = 14;
     out << std::left << std::setw(labelWidth) << "Percentile" << std::right;
-    for (int p : Percentiles) out << std::setw(columnWidth) << (std::to_string(p) + "%");
+    // One blank always leads a column, so long values cannot run into each other.
+    for (int p : Percentiles) out << ' ' << std::setw(columnWidth - 1) << (std::to_string(p) + "%");
     out << '\n';
     for (const TResultColumnInfo& row : TResultColumnTable::rows()) {
         out << std::left << std::setw(labelWidth) << row.summaryLabel << std::right;
         for (int p : Percentiles)
-            out << std::setw(columnWidth) << fixed(o.percentile(row.column, p), row.decimals, sep);
+            out << ' ' << std::setw(columnWidth - 1)
+                << fixed(o.percentile(row.column, p), row.decimals, sep);
         out << '\n';
     }
     out << '\n';

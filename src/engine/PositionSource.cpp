@@ -8,7 +8,7 @@
 namespace {
 bool refuse(TRunFailure& failure, const char* text,
             TRunFailure::Field field = TRunFailure::Field::None) {
-    failure = TRunFailure{QLatin1String(text), field, false};
+    failure = TRunFailure{QLatin1String(text), field, false, {}};
     return false;
 }
 
@@ -26,7 +26,15 @@ bool loadFile(const QString& typedName, const FileSource& source, MyDoubleList& 
               TRunFailure& failure, Reader read) {
     const QString name = typedName.trimmed();
     if (name.isEmpty()) return refuse(failure, source.emptyMessage, source.field);
-    if (!QFileInfo(name).isFile()) return refuse(failure, source.missingMessage, source.field);
+    const QFileInfo info(name);
+    if (!info.isFile()) {
+        refuse(failure, source.missingMessage, source.field);
+        if (info.exists())
+            failure.detail = info.isDir()
+                                 ? QStringLiteral("\"%1\" is a folder").arg(name)
+                                 : QStringLiteral("\"%1\" is not a regular file").arg(name);
+        return false;
+    }
     MyDoubleList list;
     if (!read(name, list)) return refuse(failure, source.readMessage);
     positions = std::move(list);

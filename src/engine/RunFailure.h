@@ -4,10 +4,13 @@
 #include <QString>
 
 struct TRunFailure {
-    enum class Field { None, Trials, PositionsFile, PerformanceFile, Chart };
+    enum class Field { None, PositionsPerTrial, Trials, PositionsFile, PerformanceFile, Chart };
 
     QString message;
     Field field = Field::None;
     // The data source gave no positions: shown without a default button, unlike the rest.
     bool emptySource = false;
+    // Why, when the message alone does not say (e.g. "not a regular file"); for the command
+    // line's second line, never shown by the window.
+    QString detail;
 };

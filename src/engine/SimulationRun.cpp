@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "PositionPreprocessor.h"
@@ -16,16 +17,19 @@
 namespace {
 constexpr double kMaxResultBytes = 32.0 * 1024 * 1024 * 1024;
 
-// What a run may take for its result columns and equity curves: half the machine's memory,
-// and never more than 32 GiB. Asking for more would only end in the system killing the
-// program, since allocations are not refused up front on Linux.
-double resultMemoryBudget() {
+}  // namespace
+
+// Half the machine's memory, and never more than 32 GiB. Asking for more would only end in
+// the system killing the program, since allocations are not refused up front on Linux.
+double TSimulationRun::resultMemoryBudget() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) return 4.0 * 1024 * 1024 * 1024;
     return std::min(kMaxResultBytes,
                     static_cast<double>(pages) * static_cast<double>(pageSize) / 2);
 }
+
+namespace {
 
 TRunOutcome silent(const char* reason) {
     TRunOutcome out;
@@ -43,10 +47,15 @@ TRunOutcome refused(TRunFailure failure) {
 }
 
 TRunOutcome refuseForMemory(const char* text) {
-    return refused(TRunFailure{QLatin1String(text), TRunFailure::Field::Trials, false});
+    return refused(TRunFailure{QLatin1String(text), TRunFailure::Field::Trials, false, {}});
 }
 
 const char* const kNoMemoryForResults = "Not enough memory for the results of so many trials";
+const char* const kNoMemoryForOneCurve =
+    "Not enough memory for the equity curves of so many positions per trial; "
+    "switch off equity curves plotting or lower the positions per trial";
+const char* const kResultsOverflowed =
+    "The results overflowed: the positions or sizes are too large to simulate";
 const char* const kNoMemoryForCurves =
     "Not enough memory for the equity curves of so many trials and positions; "
     "switch off equity curves plotting or lower the trials";
@@ -61,8 +70,8 @@ TRunOutcome::Status TSimulationRun::prepare(const TRunRequest& request, TPlatfor
         return failed.status;
     }
     if (prepared.positions.empty()) {
-        failed =
-            refused(TRunFailure{QStringLiteral("Data source positions list is empty"), {}, true});
+        failed = refused(
+            TRunFailure{QStringLiteral("Data source positions list is empty"), {}, true, {}});
         return failed.status;
     }
     TValueSorter::sortValues(prepared.positions);
@@ -97,7 +106,17 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
             ? (trials * (static_cast<double>(s.positionsPerTrial) + 1) + trials + 1) *
                   sizeof(double)
             : 0;
-    if (columnBytes + curveBytes > budget) return refuseForMemory(kNoMemoryForCurves);
+    if (columnBytes + curveBytes > budget) {
+        // When one trial's curve alone is too large, fewer trials would not help.
+        const double oneCurveBytes =
+            (static_cast<double>(s.positionsPerTrial) + 3) * sizeof(double);
+        if (oneCurveBytes > budget)
+            return refused(TRunFailure{QLatin1String(kNoMemoryForOneCurve),
+                                       TRunFailure::Field::PositionsPerTrial,
+                                       false,
+                                       {}});
+        return refuseForMemory(kNoMemoryForCurves);
+    }
 
     TRunOutcome out;
     const std::size_t n = static_cast<std::size_t>(s.trials);
@@ -146,6 +165,13 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
             percent = p;
             if (progress) progress(percent);
         }
+    }
+
+    // Sizes or returns so large that equity overflows give infinities and NaN, whose order
+    // and percentiles mean nothing: refuse rather than show them as results.
+    for (const MyDoubleList& column : out.columns) {
+        if (!std::all_of(column.begin(), column.end(), [](double v) { return std::isfinite(v); }))
+            return refused(TRunFailure{QLatin1String(kResultsOverflowed), {}, false, {}});
     }
 
     out.title = TRunTitle::now();

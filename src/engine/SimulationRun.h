@@ -24,6 +24,10 @@ class TSimulationRun {
 
     // The trials over positions prepare() gave, so that a caller can vary the counts, the
     // capitals, the sizing or the seed of request without loading the source again.
+    // Bytes a run may take for its result columns and equity curves; a run that would need
+    // more is refused before it allocates.
+    static double resultMemoryBudget();
+
     static TRunOutcome runPrepared(const TRunRequest& request, const TPreparedPositions& prepared,
                                    const Progress& progress = {});
 };

@@ -201,6 +201,8 @@ TPreprocessing TRunSettingsReader::readPreprocessing(const TSettingsForm& form) 
 namespace {
 QLatin1String controlOf(TRunFailure::Field field) {
     switch (field) {
+        case TRunFailure::Field::PositionsPerTrial:
+            return Ctl::Edit_Trades;
         case TRunFailure::Field::Trials:
             return Ctl::Edit_Trials;
         case TRunFailure::Field::PositionsFile:

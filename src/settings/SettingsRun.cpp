@@ -4,23 +4,34 @@
 #include "SettingsForm.h"
 #include "engine/SimulationRun.h"
 
+TRunOutcome TSettingsRun::prepare(TSettingsForm& form, TPlatformLink* platform,
+                                  RunSettings& settings) {
+    TRunOutcome out;
+    settings.prepared = TPreparedPositions{};
+    QString message;
+    if (!TRunSettingsReader::readRunRequest(form, settings.request, &message)) {
+        out.status = TRunOutcome::Status::Refused;
+        out.message = message;
+        out.failure.message = message;
+        return out;
+    }
+    switch (TSimulationRun::prepare(settings.request, platform, settings.prepared, out)) {
+        case TRunOutcome::Status::Done:
+            out.status = TRunOutcome::Status::Done;
+            break;
+        case TRunOutcome::Status::Refused:
+            TRunSettingsReader::showFailure(form, out.failure);
+            break;
+        case TRunOutcome::Status::Silent:
+            break;
+    }
+    return out;
+}
+
 TRunOutcome TSettingsRun::run(TSettingsForm& form, TPlatformLink* platform) {
     RunSettings settings;
-    QString message;
-    TRunOutcome out;
-    switch (TRunSettingsReader::readRunSettings(form, settings, platform, &message)) {
-        case TRunSettingsReader::Result::Ok:
-            break;
-        case TRunSettingsReader::Result::Refused:
-            out.status = TRunOutcome::Status::Refused;
-            out.message = message;
-            out.failure.message = message;
-            return out;
-        case TRunSettingsReader::Result::Unusable:
-            out.status = TRunOutcome::Status::Silent;
-            out.message = QStringLiteral("A pre-processing value is unusable");
-            return out;
-    }
+    TRunOutcome out = prepare(form, platform, settings);
+    if (out.status != TRunOutcome::Status::Done) return out;
     out = TSimulationRun::runPrepared(settings.request, settings.prepared,
                                       [&form](int percent) { form.setProgress(percent); });
     if (out.status == TRunOutcome::Status::Refused)

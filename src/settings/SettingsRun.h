@@ -2,6 +2,7 @@
 // What the Start button does: read the settings through the form into a typed request, run it
 // and return the results as data. Refusals are shown through the form with the focus on their
 // control; progress goes to form.setProgress.
+#include "RunSettings.h"
 #include "engine/RunOutcome.h"
 
 class TSettingsForm;
@@ -11,4 +12,8 @@ class TSettingsRun {
   public:
     // platform may be nullptr: the running platform then counts as not running.
     static TRunOutcome run(TSettingsForm& form, TPlatformLink* platform = nullptr);
+
+    // Reads the settings and prepares the positions as run() does, without the trials: status
+    // Done with settings filled, or the Refused / Silent outcome run() would give.
+    static TRunOutcome prepare(TSettingsForm& form, TPlatformLink* platform, RunSettings& settings);
 };

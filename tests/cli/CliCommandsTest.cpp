@@ -130,6 +130,20 @@ TEST_F(CliCommands, ExitStatusAndFirstErrorLine) {
         {{"run", coin, "--json"}, 1, "varsolo-cli run: --json needs a value"},
         {{"run", coin, "--out", "x"}, 1, "varsolo-cli run: unknown option \"--out\""},
         {{"positions", coin, "--json", "-"}, 1, "varsolo-cli positions: unknown option \"--json\""},
+        // Hostile targets and sources: refused with a reason, nothing replaced or read forever.
+        {{"run", "/dev/zero"},
+         1,
+         "varsolo-cli run: cannot read setting file \"/dev/zero\": not a regular file"},
+        {{"run", coin, "--json", "/dev/full"},
+         1,
+         "varsolo-cli run: cannot write \"/dev/full\": No space left on device"},
+        {{"positions", coin, "--out", "samples"},
+         1,
+         "varsolo-cli positions: cannot write \"samples\": it is a folder"},
+        {{"run", coin, "--set", "DataSource_Static_WinAmt=1e300", "--set",
+          "DataSource_Static_LoseAmt=1e300", "--set", "Sizing_FixedSize_Contracts=1e10"},
+         2,
+         "The results overflowed: the positions or sizes are too large to simulate"},
         {{"run", coin, "--json", "no/such/folder/out.json"},
          1,
          "varsolo-cli run: cannot write \"no/such/folder/out.json\": ..."},
@@ -159,6 +173,27 @@ TEST_F(CliCommands, RefusalNamesTheSettingAfterTheMessage) {
     EXPECT_EQ(r.err,
               "Conversative Max Contracts must be real number\n"
               "(setting Sizing_Conservative_MaxContracts, now \"many\")\n");
+}
+
+TEST_F(CliCommands, RefusalSaysWhatIsWrongWithTheFileAndQuotesValuesShort) {
+    CliResult r = cli({"run", "samples/static-coin-flip.ini", "--set", "DataSource_TextFile=T",
+                       "--set", "DataSource_TextFile_Filename=samples"});
+    ASSERT_EQ(r.code, 2);
+    EXPECT_EQ(r.err,
+              "Text File specified does not exist\n"
+              "(\"samples\" is a folder)\n"
+              "(setting DataSource_TextFile_Filename, now \"samples\")\n");
+
+    const QString huge = QString(100000, QLatin1Char('7')) + QLatin1String("x");
+    r = cli({"run", "samples/static-coin-flip.ini", "--set", QStringLiteral("Trades=") + huge});
+    ASSERT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "Positions Per Trial must be integer\n(setting Trades, now \"" +
+                         std::string(80, '7') + "...\")\n");
+
+    r = cli({"run", "samples/static-coin-flip.ini", "--set",
+             QStringLiteral("Trials=1") + QChar(0) + QStringLiteral("0\t")});
+    ASSERT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "Trials must be integer\n(setting Trials, now \"1\\x000\\x09\")\n");
 }
 
 TEST_F(CliCommands, SetFlagsFollowRadioGroupsAndClickRules) {

@@ -10,6 +10,23 @@
 
 namespace {
 
+TEST(RunReport, SummaryColumnsStaySeparatedForLongValues) {
+    TRunOutcome o;
+    o.status = TRunOutcome::Status::Done;
+    o.trials = 2;
+    o.startingCapital = 2e10;
+    for (MyDoubleList& column : o.columns) column = {-123456789012.25, 98765432109.5};
+    std::ostringstream out;
+    TRunReport::writeSummary(o, QLatin1Char('.'), out);
+    const std::string text = out.str();
+    const std::size_t row = text.find("Terminal equity $");
+    ASSERT_NE(row, std::string::npos);
+    const std::string line = text.substr(row, text.find('\n', row) - row);
+    EXPECT_EQ(line,
+              "Terminal equity $  -123456789012.25 -123456789012.25 -123456789012.25"
+              "  98765432109.50  98765432109.50  98765432109.50  98765432109.50");
+}
+
 TEST(RunReport, JsonNumbersAreShortestRoundTripAndStringsEscaped) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {

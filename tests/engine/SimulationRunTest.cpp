@@ -113,6 +113,13 @@ TEST(SimulationRun, RefusalsSayWhichSettingTheyAreAbout) {
          "Losing Amount must be real number", TRunFailure::Field::None, false},
         {"no source", [](TRunRequest& r) { r.source.kind = TSourceKind::None; },
          "Data source positions list is empty", TRunFailure::Field::None, true},
+        {"equity overflows",
+         [](TRunRequest& r) {
+             r.source.model = {50, 50, 1e300, 1e300};
+             r.sizing.FixedContracts = 1e10;
+         },
+         "The results overflowed: the positions or sizes are too large to simulate",
+         TRunFailure::Field::None, false},
         {"results beyond memory", [](TRunRequest& r) { r.trials = 2147483647; },
          "Not enough memory for the results of so many trials", TRunFailure::Field::Trials, false},
     };

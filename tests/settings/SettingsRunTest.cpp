@@ -6,6 +6,7 @@
 
 #include "engine/PlatformLink.h"
 #include "engine/RunTitle.h"
+#include "engine/SimulationRun.h"
 #include "settings/FormRules.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingsRun.h"
@@ -196,12 +197,19 @@ TEST(SettingsRun, TooManyTrialsForMemoryAreRefused) {
         const char* trials;
         const char* positions;
         bool curves;
+        const char* blamed;
     };
-    const Case cases[] = {
-        {"2000000000", "1000", false},
-        {"2147483647", "1", false},
-        {"1000000", "2000000000", true},  // the columns fit, the curves do not
+    std::vector<Case> cases = {
+        {"2000000000", "1000", false, "Edit_Trials"},
+        {"2147483647", "1", false, "Edit_Trials"},
+        // The columns fit, the curves do not; fewer trials would do.
+        {"1000000", "200000000", true, "Edit_Trials"},
     };
+    // One trial's curve alone beyond the memory a run may take: fewer trials would not help.
+    // Only a machine whose budget a 32-bit count of positions can exceed shows it.
+    const double oneCurveBytes = 2147483647.0 * sizeof(double);
+    if (oneCurveBytes > TSimulationRun::resultMemoryBudget())
+        cases.push_back({"2", "2147483647", true, "Edit_Trades"});
     for (const Case& c : cases) {
         TMapSettingsForm form;
         set(form, "Edit_Trials", c.trials);
@@ -213,7 +221,7 @@ TEST(SettingsRun, TooManyTrialsForMemoryAreRefused) {
         EXPECT_TRUE(form.messages().front().text.startsWith(QStringLiteral("Not enough memory")));
         EXPECT_EQ(form.messages().front().kind, MessageKind::Error);
         EXPECT_EQ(form.messages().front().buttons, MsgButton::Abort);
-        EXPECT_EQ(form.focusedControl(), QStringLiteral("Edit_Trials"));
+        EXPECT_EQ(form.focusedControl(), QLatin1String(c.blamed)) << c.trials << ' ' << c.positions;
         EXPECT_EQ(out.message, form.messages().front().text);
         EXPECT_EQ(form.progressUpdates(), 0) << "a run started";
         EXPECT_TRUE(out.column(TResultColumn::TerminalEquity).empty());
