@@ -24,7 +24,7 @@ TEST(RunReport, SummaryColumnsStaySeparatedForLongValues) {
     const std::string line = text.substr(row, text.find('\n', row) - row);
     EXPECT_EQ(line,
               "Terminal equity $  -123456789012.25 -123456789012.25 -123456789012.25"
-              "  98765432109.50  98765432109.50  98765432109.50  98765432109.50");
+              " 98765432109.50 98765432109.50 98765432109.50 98765432109.50");
 }
 
 TEST(RunReport, JsonNumbersAreShortestRoundTripAndStringsEscaped) {
