@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -26,6 +28,7 @@
 #include "ResultChartsPanel.h"
 #include "SettingFileCommands.h"
 #include "SettingsPanel.h"
+#include "lookandfeel/WindowPlacement.h"
 #include "lookandfeel/asWindowSizeAdjuster.h"
 #include "settings/ControlNames.h"
 #include "settings/KeyValueText.h"
@@ -293,9 +296,16 @@ void TMonteCarloForm::LoadWindowState() {
     }
     TKeyValueText ini;
     if (!ini.readFile(path)) return;
-    move(intOrZero(ini.value(u"Window_Left")), intOrZero(ini.value(u"Window_Top")));
-    // Qt holds the size within the window's minimum, so 0 gives the minimum.
-    resize(intOrZero(ini.value(u"Window_Width")), intOrZero(ini.value(u"Window_Height")));
+    // Bad numbers count as 0; the bounds are fitted to the screens there are now.
+    const QRect wanted(intOrZero(ini.value(u"Window_Left")), intOrZero(ini.value(u"Window_Top")),
+                       intOrZero(ini.value(u"Window_Width")),
+                       intOrZero(ini.value(u"Window_Height")));
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    const QRect bounds = TWindowPlacement::fit(wanted, minimumSize(), screens);
+    move(bounds.topLeft());
+    resize(bounds.size());
     m_showTitle->setChecked(ini.value(u"Chart_Title") == QLatin1String("T"));
     m_showLegend->setChecked(ini.value(u"Chart_Legend") == QLatin1String("T"));
 }

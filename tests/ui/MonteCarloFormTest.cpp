@@ -10,11 +10,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -488,8 +490,8 @@ TEST_F(MonteCarloFormTest, WindowStateRoundTripsThroughStartupIni) {
     {
         auto form = shownForm();
         EXPECT_EQ(form->pos(), QPoint(0, 0));  // no file yet
-        form->move(37, 41);
-        form->resize(900, 600);
+        form->move(17, 41);
+        form->resize(780, 520);
         form->menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
         form->close();
     }
@@ -498,27 +500,29 @@ TEST_F(MonteCarloFormTest, WindowStateRoundTripsThroughStartupIni) {
     const QByteArray bytes = file.readAll();
     file.close();
     EXPECT_TRUE(
-        bytes.startsWith("Window_Left=37\r\nWindow_Top=41\r\nWindow_Width=900\r\n"
-                         "Window_Height=600\r\nChart_Title=F\r\nChart_Legend=T\r\n"))
+        bytes.startsWith("Window_Left=17\r\nWindow_Top=41\r\nWindow_Width=780\r\n"
+                         "Window_Height=520\r\nChart_Title=F\r\nChart_Legend=T\r\n"))
         << bytes.toStdString();
     {
         TMonteCarloForm form;
-        EXPECT_EQ(form.pos(), QPoint(37, 41));
-        EXPECT_EQ(form.size(), QSize(900, 600));
+        EXPECT_EQ(form.pos(), QPoint(17, 41));
+        EXPECT_EQ(form.size(), QSize(780, 520));
         EXPECT_FALSE(form.menuItem(QStringLiteral("MI_Showtitle"))->isChecked());
         EXPECT_TRUE(form.menuItem(QStringLiteral("MI_ShowLegend"))->isChecked());
     }
-    // Bad numbers count as 0, which the minimum size turns into the minimum; only "T" is true;
-    // keys are found without regard to case and the first one wins.
+    // Bad numbers count as 0, which the minimum size turns into the minimum; a place off every
+    // screen and a size beyond it are fitted to the screen; only "T" is true; keys are found
+    // without regard to case and the first one wins.
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(
-        "window_left=-5000\r\nWindow_Top=12\r\nWindow_Width=abc\r\nWindow_Height=700\r\n"
+        "window_left=-5000\r\nWindow_Top=12\r\nWindow_Width=abc\r\nWindow_Height=100000\r\n"
         "Window_Left=99\r\nChart_Title=t\r\nCHART_LEGEND=T\r\n");
     file.close();
     TMonteCarloForm form;
-    EXPECT_EQ(form.pos(), QPoint(-5000, 12));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form.pos(), QPoint(screen.left(), screen.top()));
     EXPECT_EQ(form.width(), form.minimumWidth());
-    EXPECT_EQ(form.height(), 700);
+    EXPECT_EQ(form.height(), std::max(screen.height(), form.minimumHeight()));
     EXPECT_FALSE(form.menuItem(QStringLiteral("MI_Showtitle"))->isChecked());
     EXPECT_TRUE(form.menuItem(QStringLiteral("MI_ShowLegend"))->isChecked());
 }
