@@ -23,6 +23,9 @@ struct TRunOutcome {
     TRunFailure failure;  // Refused only
 
     QString title;  // "Run m/d h:n:s"
+    // The generator's starting state as the signed number one types into Seed Value: a run
+    // with that fixed seed repeats this one.
+    qint32 seed = 0;
     int trials = 0;
     int positionsPerTrial = 0;
     double startingCapital = 0;

@@ -147,7 +147,8 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
 
     int percent = 0;
     if (progress) progress(percent);
-    TRandomGenerator rng(TRandomGenerator::runSeed(s.useFixedSeed, s.seedValue));
+    const quint32 seed = TRandomGenerator::runSeed(s.useFixedSeed, s.seedValue);
+    TRandomGenerator rng(seed);
     std::vector<double>* curve = s.plotEquityCurves ? &out.curvePoints : nullptr;
     for (qint32 i = 0; i < s.trials; ++i) {
         const TrialResult r = TTrialRunner::runTrial(
@@ -187,6 +188,7 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
     out.histogram = TResultChartData::positionHistogram(positions);
 
     out.status = TRunOutcome::Status::Done;
+    out.seed = static_cast<qint32>(seed);
     out.trials = s.trials;
     out.positionsPerTrial = s.positionsPerTrial;
     out.startingCapital = s.startingCapital;

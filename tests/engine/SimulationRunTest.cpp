@@ -59,6 +59,19 @@ TEST(SimulationRun, PreparedPositionsServeManyRunsWithoutTheSource) {
               TRunFailure::Field::PositionsFile);
 }
 
+TEST(SimulationRun, TheRecordedSeedRepeatsTheRun) {
+    TRunRequest request = staticRequest();
+    request.useFixedSeed = false;
+    const TRunOutcome first = TSimulationRun::run(request, nullptr);
+    ASSERT_EQ(first.status, TRunOutcome::Status::Done);
+    request.useFixedSeed = true;
+    request.seedValue = first.seed;
+    EXPECT_EQ(TSimulationRun::run(request, nullptr).columns, first.columns);
+
+    request.seedValue = -123456789;  // negative seeds are recorded as typed
+    EXPECT_EQ(TSimulationRun::run(request, nullptr).seed, -123456789);
+}
+
 TEST(SimulationRun, DerivedResultsAreComputedOnce) {
     const TRunRequest request = staticRequest();
     int lastProgress = -1;
