@@ -20,5 +20,6 @@ class TNumberConversion {
     // The same with the user's regional decimal separator (QLocale::system()).
     static bool strToReal(QStringView text, double& value);
 
+    // TDecimalSeparator::system().
     static QChar systemDecimalSeparator();
 };

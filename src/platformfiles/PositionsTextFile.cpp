@@ -1,24 +1,24 @@
 #include "PositionsTextFile.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/DecimalSeparator.h"
+#include "common/NumberScanner.h"
+
 namespace {
 
 // Longest text the writer produces: "-d.ddddddddddddddE-324" and the like.
 constexpr int MaxFormattedLength = 32;
 
-bool isBlank(unsigned char c) { return c <= 32; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Splits "[-]d.ddd...e[+-]x" into its digits (up to maxDigits) and exponent.
@@ -136,117 +136,14 @@ int formatAscii(double value, char* out) {
     return int(o - out);
 }
 
-// Converts one trimmed field in the reader's notation. sep is the decimal separator as bytes;
-// scratch is reused between calls to avoid allocation.
-bool parseAscii(const char* b, const char* e, std::string_view sep, double& value,
-                std::string& scratch) {
-    const char* p = b;
-    bool negative = false;
-    bool hadPlus = false;
-    if (p < e && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        hadPlus = *p == '+';
-        ++p;
-    }
-    const char* intBegin = p;
-    while (p < e && isDigit(*p)) ++p;
-    const char* intEnd = p;
-    const char* fracBegin = p;
-    const char* fracEnd = p;
-    bool hasSeparator = false;
-    const bool atSeparator = sep.size() == 1 ? (p < e && *p == sep[0])
-                                             : (!sep.empty() && std::size_t(e - p) >= sep.size() &&
-                                                std::memcmp(p, sep.data(), sep.size()) == 0);
-    if (atSeparator) {
-        hasSeparator = true;
-        p += sep.size();
-        fracBegin = p;
-        while (p < e && isDigit(*p)) ++p;
-        fracEnd = p;
-    }
-    if (intBegin == intEnd && !hasSeparator) return false;  // nothing between sign and exponent
-    const char* expBegin = p;
-    const char* expEnd = p;
-    bool expNegative = false;
-    bool hasExpMarker = false;
-    if (p < e && (*p == 'E' || *p == 'e')) {
-        hasExpMarker = true;
-        ++p;
-        if (p < e && (*p == '+' || *p == '-')) {
-            expNegative = *p == '-';
-            ++p;
-        }
-        expBegin = p;
-        while (p < e && isDigit(*p)) ++p;
-        expEnd = p;
-    }
-    if (p != e) return false;
+// The reader's notation: blanks and control characters around, a bare exponent letter ignored.
+constexpr TNumberGrammar ReaderGrammar{.leadingBlanks = TNumberGrammar::Blanks::Controls,
+                                       .trailingBlanks = TNumberGrammar::Blanks::Controls,
+                                       .bareExponentLetter = true};
 
-    const bool hasMantissaDigits = intBegin != intEnd || fracBegin != fracEnd;
-    if (!hasMantissaDigits) {
-        value = negative ? -0.0 : 0.0;  // a lone separator reads as zero
-        return true;
-    }
-
-    // Feed std::from_chars directly when the text is already in its form; otherwise build
-    // "[-]int.frac[e[-]exp]" in the scratch buffer.
-    const char* convBegin = b;
-    const char* convEnd = e;
-    const bool direct = !hadPlus && sep == "." && !(hasExpMarker && expBegin == expEnd);
-    if (!direct) {
-        scratch.clear();
-        if (negative) scratch.push_back('-');
-        if (intBegin != intEnd)
-            scratch.append(intBegin, intEnd);
-        else
-            scratch.push_back('0');
-        if (fracBegin != fracEnd) {
-            scratch.push_back('.');
-            scratch.append(fracBegin, fracEnd);
-        }
-        if (expBegin != expEnd) {
-            scratch.push_back('e');
-            if (expNegative) scratch.push_back('-');
-            scratch.append(expBegin, expEnd);
-        }
-        convBegin = scratch.data();
-        convEnd = scratch.data() + scratch.size();
-    }
-
-    double result = 0;
-    const auto res = std::from_chars(convBegin, convEnd, result, std::chars_format::general);
-    if (res.ec == std::errc() && res.ptr == convEnd) {
-        value = result;
-        return true;
-    }
-    if (res.ec != std::errc::result_out_of_range) return false;
-
-    // Out of range: too large is unreadable, too small reads as zero. Decide by the decimal
-    // position of the first significant digit.
-    std::int64_t magnitude = 0;
-    const char* q = intBegin;
-    while (q < intEnd && *q == '0') ++q;
-    if (q < intEnd) {
-        magnitude = intEnd - q;
-    } else {
-        q = fracBegin;
-        while (q < fracEnd && *q == '0') ++q;
-        magnitude = -(q - fracBegin);
-    }
-    std::int64_t exponent = 0;
-    for (const char* d = expBegin; d < expEnd; ++d) {
-        exponent = exponent * 10 + (*d - '0');
-        if (exponent > 1'000'000'000) break;
-    }
-    magnitude += expNegative ? -exponent : exponent;
-    if (magnitude > 0) return false;
-    value = negative ? -0.0 : 0.0;
-    return true;
-}
-
-void trim(const char*& b, const char*& e) {
-    while (b < e && isBlank(static_cast<unsigned char>(*b))) ++b;
-    while (e > b && isBlank(static_cast<unsigned char>(e[-1]))) --e;
+bool readValue(std::string_view text, std::string_view separator, double& value) {
+    return TNumberScanner::scanReal(text, separator, ReaderGrammar, value) ==
+           TNumberScanner::Result::Ok;
 }
 
 // The file is read in pieces through one buffer small enough to stay in the processor's
@@ -316,10 +213,7 @@ QByteArray separatorBytes(QChar separator) { return QString(separator).toLocal8B
 
 }  // namespace
 
-QChar TPositionsTextFile::systemDecimalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? QChar('.') : point.front();
-}
+QChar TPositionsTextFile::systemDecimalSeparator() { return TDecimalSeparator::system(); }
 
 bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions) {
     return load(fileName, positions, systemDecimalSeparator());
@@ -344,11 +238,10 @@ bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions,
             if (!countLines(file, buf, lineBound) || !file.seek(0)) return false;
             result.reserve(lineBound);
         }
-        std::string scratch;
         const bool ok = forEachLine(file, buf, [&](const char* b, const char* e) {
-            trim(b, e);
             double value;
-            if (b < e && parseAscii(b, e, sep, value, scratch)) result.push_back(value);
+            if (readValue(std::string_view(b, std::size_t(e - b)), sep, value))
+                result.push_back(value);
         });
         if (!ok) return false;
         // Give back the room of skipped lines, unless it is small enough to keep: shrinking
@@ -434,11 +327,6 @@ QString TPositionsTextFile::formatValue(double value, QChar decimalSeparator) {
 bool TPositionsTextFile::parseValue(QStringView text, QChar decimalSeparator, double& value) {
     const QByteArray bytes = text.toUtf8();
     const QByteArray sepBytes = QString(decimalSeparator).toUtf8();
-    const char* b = bytes.constData();
-    const char* e = b + bytes.size();
-    trim(b, e);
-    if (b == e) return false;
-    std::string scratch;
-    return parseAscii(b, e, std::string_view(sepBytes.constData(), std::size_t(sepBytes.size())),
-                      value, scratch);
+    return readValue(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                     std::string_view(sepBytes.constData(), std::size_t(sepBytes.size())), value);
 }

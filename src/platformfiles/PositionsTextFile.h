@@ -27,6 +27,6 @@ class TPositionsTextFile {
     static QString formatValue(double value, QChar decimalSeparator);
     static bool parseValue(QStringView text, QChar decimalSeparator, double& value);
 
-    // The first character of QLocale::system()'s decimal point.
+    // TDecimalSeparator::system().
     static QChar systemDecimalSeparator();
 };

@@ -11,7 +11,7 @@ class TValueDecoder {
     // decimal separator (blanks around allowed). Throws std::overflow_error for a value beyond
     // the double range in the "@" notation; gives the default for one in the locale notation.
     static double decodeFloat(std::string_view text, double defaultValue, char decimalSeparator);
-    // The same with the user's regional decimal separator.
+    // The same with the user's regional decimal separator (TDecimalSeparator::systemByte()).
     static double decodeFloat(std::string_view text, double defaultValue);
 
     // Signed 32-bit: leading blanks, optional sign, decimal digits, or hexadecimal digits after
@@ -36,9 +36,6 @@ class TValueDecoder {
     // ignored and ASCII letter case folded; the default when none is.
     static int decodeEnum(std::string_view text, std::span<const std::string_view> names,
                           int defaultValue);
-
-    // The user's regional decimal separator as a single byte ("." when it is not ASCII).
-    static char systemDecimalSeparator();
 
     static bool parseFixedFloat(std::string_view text, double& value);
     static bool parseLocaleFloat(std::string_view text, char decimalSeparator, double& value);

@@ -6,10 +6,11 @@
 #include "asFastFileLoader.h"
 #include "asFastLookupTable.h"
 #include "asItemBudget.h"
+#include "common/DecimalSeparator.h"
 
 TasRecordReader::TasRecordReader(const TasFastFileLoader& loader, TasItemBudget& budget,
                                  std::string prefix)
-    : TasRecordReader(loader, budget, std::move(prefix), TValueDecoder::systemDecimalSeparator()) {}
+    : TasRecordReader(loader, budget, std::move(prefix), TDecimalSeparator::systemByte()) {}
 
 TasRecordReader::TasRecordReader(const TasFastFileLoader& loader, TasItemBudget& budget,
                                  std::string prefix, char separator)

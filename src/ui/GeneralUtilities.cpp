@@ -12,6 +12,7 @@
 #include <climits>
 
 #include "AVMessageDlgForm.h"
+#include "common/TimestampedName.h"
 
 // Resources of a static library have to be registered by hand; the name is the .qrc's.
 static void RegisterResources() {
@@ -122,20 +123,10 @@ bool MakeTimestampedPath(const QString& folder, const QString& prefix, const QSt
 
 bool MakeTimestampedPathAt(const QString& folder, const QString& prefix, const QString& extension,
                            const QDateTime& now, QString& outPath) {
-    outPath.clear();
-    const QString extensionPart = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    const QString stem =
-        Join(folder, prefix + QLatin1Char('_') + now.toString(QStringLiteral("yyMMdd_HHmmss")) +
-                         QLatin1Char('_'));
-    for (int k = 1; k <= 99; ++k) {
-        const QString candidate =
-            stem + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0')) + extensionPart;
-        if (!NameTaken(candidate)) {
-            outPath = candidate;
-            return true;
-        }
-    }
-    return false;
+    outPath = TTimestampedName::firstClaimed(
+        folder, prefix, extension, now,
+        [](const QString& candidate) { return !NameTaken(candidate); });
+    return !outPath.isEmpty();
 }
 
 QIcon LoadIconResource(const QString& name) {
