@@ -11,6 +11,10 @@
 #include "QCustomPlotInclude.h"
 
 namespace {
+// Fonts are sized for the device's resolution in the chart's own coordinates: at the screen's
+// 96 dots per inch text keeps its proportion to the chart however far the page scales it.
+constexpr int kChartResolution = 96;
+
 QPageLayout chartPageLayout() {
     const bool inches = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
     return QPageLayout(QPageSize(inches ? QPageSize::Letter : QPageSize::A4),
@@ -30,6 +34,7 @@ bool TChartPrinter::drawOnPage(QCustomPlot& chart, QPagedPaintDevice& device) {
     if (!painter.begin(&device)) return false;
     painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
+    painter.setMode(QCPPainter::pmNonCosmetic);
     // The printable area in device units; the chart keeps its own pixel coordinates.
     const QRect page = painter.viewport();
     const QSize fitted = size.scaled(page.size(), Qt::KeepAspectRatio);
@@ -47,6 +52,7 @@ bool TChartPrinter::toPrinter(QCustomPlot& chart, const QString& printerName, QS
     if (info.isNull())
         return fail(error, QStringLiteral("printer \"%1\" not found").arg(printerName));
     QPrinter printer(info, QPrinter::HighResolution);
+    printer.setResolution(kChartResolution);
     printer.setDocName(chart.objectName());
     printer.setPageLayout(chartPageLayout());
     if (!drawOnPage(chart, printer))
@@ -60,6 +66,7 @@ bool TChartPrinter::toPdf(QCustomPlot& chart, QByteArray& out, QString* error) {
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
+        writer.setResolution(kChartResolution);
         writer.setTitle(chart.objectName());
         writer.setCreator(QStringLiteral("Varsolo"));
         writer.setPageLayout(chartPageLayout());

@@ -21,7 +21,6 @@ TPrinterSetupDialog::TPrinterSetupDialog(const QStringList& printers, const QStr
     setWindowTitle(QStringLiteral("Printer Setup"));
 
     m_list = new QComboBox(this);
-    m_list->setObjectName(QStringLiteral("ComboBox_Printer"));
     for (const QString& p : printers)
         m_list->addItem(p == defaultPrinter ? p + QLatin1String(kDefaultSuffix) : p);
     m_list->addItem(pdfEntryText());

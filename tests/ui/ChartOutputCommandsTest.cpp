@@ -476,7 +476,26 @@ TEST_F(ChartOutputTest, PrinterSetupOffersSystemPrintersAndPdfAndAPdfPrintHasOne
     const QRegularExpressionMatch size =
         QRegularExpression(QStringLiteral("Page size: +([\\d.]+) x ([\\d.]+)")).match(report);
     ASSERT_TRUE(size.hasMatch()) << report.toStdString();
-    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());  // landscape
+    const double pageWidth = size.captured(1).toDouble();
+    const double pageHeight = size.captured(2).toDouble();
+    EXPECT_GT(pageWidth, pageHeight);  // landscape
+
+    // Text keeps its proportion to the chart: the bottom axis title is a line of small print
+    // near the middle of the page, not letters blown up by the page's resolution.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QRegularExpressionMatch word =
+        QRegularExpression(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                          "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">Percentile<"))
+            .match(QString::fromUtf8(text.readAllStandardOutput()));
+    ASSERT_TRUE(word.hasMatch());
+    const double height = word.captured(4).toDouble() - word.captured(2).toDouble();
+    const double middle = (word.captured(1).toDouble() + word.captured(3).toDouble()) / 2;
+    EXPECT_GT(height, 3.0);
+    EXPECT_LT(height, pageHeight / 20);
+    EXPECT_NEAR(middle, pageWidth / 2, pageWidth / 10);
+    EXPECT_LT(word.captured(4).toDouble(), pageHeight);
 }
 
 TEST_F(ChartOutputTest, ASaveThatFailsPartWayKeepsTheOldFileWhole) {
