@@ -7,10 +7,16 @@
 #include "ConvertCommand.h"
 #include "PositionsCommand.h"
 #include "RunCommand.h"
+#ifdef VARSOLO_CLI_CHART
+#include "chart/ChartCommand.h"
+#endif
 
 int main(int argc, char** argv) {
     static const TCliCommand commands[] = {
         {"run", &TRunCommand::execute, TRunCommand::Usage},
+#ifdef VARSOLO_CLI_CHART
+        {"chart", &TChartCommand::execute, TChartCommand::Usage},
+#endif
         {"positions", &TPositionsCommand::execute, TPositionsCommand::Usage},
         {"convert", &TConvertCommand::execute, TConvertCommand::Usage},
     };

@@ -1,7 +1,8 @@
 # Include layering of the source tree, run as a test: cmake -DROOT=<tree> -P CheckLayers.cmake
-# Each folder of ROOT/src (and ROOT/cli) may include project headers only from the folders its
-# row names, and the core folders no Qt module beyond Qt Core. Prints every offending line as
-# "file:line: includes X, which FOLDER must not use" and fails when there is one.
+# Each folder of ROOT/src (and ROOT/cli, ROOT/cli/chart) may include project headers only from
+# the folders its row names, and the core folders no Qt module beyond Qt Core. Prints every
+# offending line as "file:line: includes X, which FOLDER must not use" and fails when there is
+# one.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
@@ -16,6 +17,10 @@ set(allowed_platformlink common platformfiles engine)
 set(allowed_lookandfeel common)
 set(allowed_ui common platformfiles engine settings lookandfeel platformlink)
 set(allowed_cli common platformfiles engine settings)
+# The command-line chart command draws with the window's charts; the rest of cli/ stays free of
+# widgets. Its own headers may also come from cli/.
+set(allowed_cli_chart common platformfiles engine settings lookandfeel ui)
+set(search_cli_chart cli)
 set(project_folders common platformfiles engine settings platformlink lookandfeel ui)
 
 # Qt headers beyond Qt Core, by module folder or by the class names used in this program.
@@ -34,9 +39,16 @@ endforeach()
 if(IS_DIRECTORY ${ROOT}/cli)
   list(APPEND dirs cli)
 endif()
+if(IS_DIRECTORY ${ROOT}/cli/chart)
+  list(APPEND dirs cli/chart)
+endif()
 
 foreach(dir ${dirs})
-  get_filename_component(folder ${dir} NAME)
+  if(dir MATCHES "^src/")
+    get_filename_component(folder ${dir} NAME)
+  else()
+    string(REPLACE "/" "_" folder ${dir})
+  endif()
   if(NOT DEFINED allowed_${folder})
     message(SEND_ERROR "${dir}: folder without a row in the layer table")
     math(EXPR violations "${violations} + 1")
@@ -56,9 +68,17 @@ foreach(dir ${dirs})
             message("${rel}: includes \"${target}\", which ${folder} must not use")
             math(EXPR violations "${violations} + 1")
           endif()
-        elseif(NOT EXISTS ${ROOT}/${dir}/${target})
-          message("${rel}: includes \"${target}\", which is not in ${dir}")
-          math(EXPR violations "${violations} + 1")
+        else()
+          set(found FALSE)
+          foreach(place ${dir} ${search_${folder}})
+            if(EXISTS ${ROOT}/${place}/${target})
+              set(found TRUE)
+            endif()
+          endforeach()
+          if(NOT found)
+            message("${rel}: includes \"${target}\", which is not in ${dir}")
+            math(EXPR violations "${violations} + 1")
+          endif()
         endif()
       elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
         set(target ${CMAKE_MATCH_1})

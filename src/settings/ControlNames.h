@@ -127,6 +127,7 @@ inline constexpr QLatin1String Panel_Main{"Panel_Main"};
 inline constexpr QLatin1String Panel_Top{"Panel_Top"};
 inline constexpr QLatin1String Print1{"Print1"};
 inline constexpr QLatin1String PrinterSetup1{"PrinterSetup1"};
+inline constexpr QLatin1String PrinterSetupDialog1{"PrinterSetupDialog1"};
 inline constexpr QLatin1String RB_CorvantisChartSystem{"RB_CorvantisChartSystem"};
 inline constexpr QLatin1String RB_Position_File{"RB_Position_File"};
 inline constexpr QLatin1String RB_Position_StaticModel{"RB_Position_StaticModel"};

@@ -50,8 +50,7 @@ QString TFilePickers::runFileDialog(const QString& title, const QString& folder,
     return run(dlg);
 }
 
-QString TFilePickers::runSaveDialog(const QString& title, const QString& folder,
-                                    const QString& fileName) {
+QFileDialog& TFilePickers::saveDialog() {
     if (m_saveDialog == nullptr) {
         m_saveDialog = new QFileDialog(owner());
         m_saveDialog->setObjectName(Ctl::SaveDialog1);
@@ -59,13 +58,30 @@ QString TFilePickers::runSaveDialog(const QString& title, const QString& folder,
         m_saveDialog->setFileMode(QFileDialog::AnyFile);
         m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     }
-    QFileDialog& dlg = *m_saveDialog;
+    return *m_saveDialog;
+}
+
+QString TFilePickers::runSaveDialog(const QString& title, const QString& folder,
+                                    const QString& fileName) {
+    QFileDialog& dlg = saveDialog();
     dlg.setWindowTitle(title);
     dlg.setNameFilter(QString());
     dlg.setDefaultSuffix(QString());
     dlg.setDirectory(folder);
     dlg.selectFile(fileName);
     return run(dlg);
+}
+
+QString TFilePickers::runFilteredSaveDialog(const QString& title, const QStringList& filters,
+                                            int& entry) {
+    QFileDialog& dlg = saveDialog();
+    dlg.setWindowTitle(title);
+    dlg.setNameFilters(filters);
+    dlg.setDefaultSuffix(QString());
+    dlg.selectNameFilter(filters.value(entry));
+    const QString chosen = run(dlg);
+    entry = static_cast<int>(filters.indexOf(dlg.selectedNameFilter()));
+    return chosen;
 }
 
 void TFilePickers::Button_BrowseFileClick() {

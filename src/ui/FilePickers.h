@@ -27,6 +27,9 @@ class TFilePickers : public TWindowCommands {
                           QFileDialog::FileMode mode = QFileDialog::ExistingFile);
     // The save dialog ("SaveDialog1"); it does not ask before replacing a file.
     QString runSaveDialog(const QString& title, const QString& folder, const QString& fileName);
+    // The save dialog with a filter: entry (0-based) selected first, and on return the entry
+    // selected when the user confirmed. Folder and file name stay as the last use left them.
+    QString runFilteredSaveDialog(const QString& title, const QStringList& filters, int& entry);
 
   public Q_SLOTS:
     void Button_BrowseFileClick();
@@ -34,6 +37,7 @@ class TFilePickers : public TWindowCommands {
 
   private:
     QString run(QFileDialog& dialog);
+    QFileDialog& saveDialog();  // made on first use
 
     TSettingsForm& m_form;
     QFileDialog* m_openDialog = nullptr;

@@ -90,7 +90,7 @@ TMonteCarloForm::~TMonteCarloForm() = default;
 void TMonteCarloForm::createCommands() {
     m_pickers = new TFilePickers(this, *m_settings);
     m_settingFiles = new TSettingFileCommands(this);
-    m_chartOutput = new TChartOutputCommands(this);
+    m_chartOutput = new TChartOutputCommands(this, *m_pickers);
     m_estimator = new TEstimatorCommand(this);
     m_help = new THelpCommands(this);
     m_chartSystem = new TChartSystemSelector(this);

@@ -61,6 +61,7 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     TSettingsPager* settingsPager() const;
     QProgressBar* progressBar() const { return m_progress; }
     TFilePickers* filePickers() const { return m_pickers; }
+    TChartOutputCommands* chartOutput() const { return m_chartOutput; }
 
   public Q_SLOTS:
     void Button_StartClick();  // Start, in the Simulation menu and on its button

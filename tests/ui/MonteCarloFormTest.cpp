@@ -597,35 +597,27 @@ TEST_F(MonteCarloFormTest, MenuItemAndButtonShareOneAction) {
         action->setEnabled(true);
         EXPECT_TRUE(button->isEnabled()) << s.button.data();
     }
-    // The clicks ran the commands themselves: one run drawn and cleared, two messages.
+    // The clicks ran the commands themselves: one run drawn and cleared, and with the
+    // settings page in front, the print and copy messages.
     EXPECT_EQ(form->resultPages()->chart(Ctl::Chart_EquityDistribution)->graphCount(), 0);
     EXPECT_EQ(form->progressBar()->value(), 95);  // 19 * 100 / 20
     ASSERT_EQ(m_messages.size(), 2u);
-    for (const ShownMessage& m : m_messages) {
-        EXPECT_EQ(m.text, QStringLiteral("not available yet"));
-    }
+    EXPECT_EQ(m_messages[0].text, QStringLiteral("No chart on setting page"));
+    EXPECT_EQ(m_messages[1].text, QStringLiteral("No chart on active page"));
 }
 
 TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
     auto form = shownForm();
-    const char* items[] = {"Open1",
-                           "Save1",
-                           "SaveAs1",
-                           "PrinterSetup1",
-                           "Print1",
-                           "SaveChartAs1",
-                           "CopyChartToClipboard1",
-                           "ImportCorvantisChartSystemPositionsData1",
-                           "Content1",
-                           "ArdenvaleHomePage1",
+    const char* items[] = {"Open1",    "Save1",
+                           "SaveAs1",  "ImportCorvantisChartSystemPositionsData1",
+                           "Content1", "ArdenvaleHomePage1",
                            "About1"};
     for (const char* item : items) {
         QAction* a = form->menuItem(QLatin1String(item));
         ASSERT_NE(a, nullptr) << item;
         a->trigger();
     }
-    const char* buttons[] = {"Button_Print", "Button_Copy2Clipboard", "Button_CorvantisChartSystem",
-                             "Button_EstimatePositionsPerTrial"};
+    const char* buttons[] = {"Button_CorvantisChartSystem", "Button_EstimatePositionsPerTrial"};
     click(*form, "RB_CorvantisChartSystem");
     for (const char* b : buttons) click(*form, b);
     ASSERT_EQ(m_messages.size(), std::size(items) + std::size(buttons));
