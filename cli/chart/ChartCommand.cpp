@@ -141,7 +141,7 @@ int TChartCommand::execute(const QStringList& args, std::ostream& out, std::ostr
 
     const TRunOutcome outcome = TSettingsRun::run(form);
     if (outcome.status != TRunOutcome::Status::Done)
-        return TRunOutcomeReporter::reportFailure(outcome.status, outcome.message, form, err);
+        return TRunOutcomeReporter::reportFailure(outcome, form, err);
     pages.ApplyChartColors();
     pages.ApplyChartTitles(showTitle);
     pages.ApplyChartLegends(showLegend);
