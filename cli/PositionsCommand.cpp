@@ -5,6 +5,7 @@
 #include "OutputTarget.h"
 #include "RunOutcomeReporter.h"
 #include "SettingsArguments.h"
+#include "common/DecimalSeparator.h"
 #include "platformfiles/PositionsTextFile.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingsRun.h"
@@ -30,8 +31,8 @@ int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::
     if (prepared.status != TRunOutcome::Status::Done)
         return TRunOutcomeReporter::reportFailure(prepared, form, err);
 
-    const QByteArray text = TPositionsTextFile::toText(
-        settings.prepared.positions, TPositionsTextFile::systemDecimalSeparator());
+    const QByteArray text =
+        TPositionsTextFile::toText(settings.prepared.positions, TDecimalSeparator::system());
     target.write(std::string_view(text.constData(), std::size_t(text.size())));
     if (!target.finish()) return TCliStartup::fail(command, target.error(), err);
     return CliExit::Done;

@@ -6,6 +6,7 @@
 #include "RunOutcomeReporter.h"
 #include "RunReport.h"
 #include "SettingsArguments.h"
+#include "common/DecimalSeparator.h"
 #include "platformfiles/PositionsTextFile.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingsRun.h"
@@ -36,7 +37,7 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
         return TRunOutcomeReporter::reportFailure(outcome, form, err);
 
     if (!toJson) {
-        TRunReport::writeSummary(outcome, TPositionsTextFile::systemDecimalSeparator(), out);
+        TRunReport::writeSummary(outcome, TDecimalSeparator::system(), out);
         out.flush();
         return out ? CliExit::Done : CliExit::UsageOrIo;
     }

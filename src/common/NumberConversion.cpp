@@ -25,7 +25,6 @@ bool TNumberConversion::strToReal(QStringView text, QChar decimalSeparator, doub
 }
 
 bool TNumberConversion::strToReal(QStringView text, double& value) {
-    return strToReal(text, systemDecimalSeparator(), value);
+    return strToReal(text, TDecimalSeparator::system(), value);
 }
 
-QChar TNumberConversion::systemDecimalSeparator() { return TDecimalSeparator::system(); }

@@ -19,7 +19,4 @@ class TNumberConversion {
     static bool strToReal(QStringView text, QChar decimalSeparator, double& value);
     // The same with the user's regional decimal separator (QLocale::system()).
     static bool strToReal(QStringView text, double& value);
-
-    // TDecimalSeparator::system().
-    static QChar systemDecimalSeparator();
 };

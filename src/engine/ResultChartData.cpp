@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/DecimalSeparator.h"
 #include "common/NumberConversion.h"
 
 std::vector<QPointF> TResultChartData::percentilePoints(const MyDoubleList& sorted, double offset) {
@@ -53,7 +54,7 @@ THistogramData TResultChartData::positionHistogram(const MyDoubleList& sorted,
 }
 
 THistogramData TResultChartData::positionHistogram(const MyDoubleList& sorted) {
-    return positionHistogram(sorted, TNumberConversion::systemDecimalSeparator());
+    return positionHistogram(sorted, TDecimalSeparator::system());
 }
 
 TAxisRange TResultChartData::fitValueAxis(double lo, double hi, bool marginAbove,

@@ -213,14 +213,13 @@ QByteArray separatorBytes(QChar separator) { return QString(separator).toLocal8B
 
 }  // namespace
 
-QChar TPositionsTextFile::systemDecimalSeparator() { return TDecimalSeparator::system(); }
 
 bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions) {
-    return load(fileName, positions, systemDecimalSeparator());
+    return load(fileName, positions, TDecimalSeparator::system());
 }
 
 bool TPositionsTextFile::save(const QString& fileName, const MyDoubleList& positions) {
-    return save(fileName, positions, systemDecimalSeparator());
+    return save(fileName, positions, TDecimalSeparator::system());
 }
 
 bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions,

@@ -26,7 +26,4 @@ class TPositionsTextFile {
     // parseValue trims codes <= 32 first; false for anything that is not one number.
     static QString formatValue(double value, QChar decimalSeparator);
     static bool parseValue(QStringView text, QChar decimalSeparator, double& value);
-
-    // TDecimalSeparator::system().
-    static QChar systemDecimalSeparator();
 };

@@ -16,6 +16,7 @@
 #include "PositionsCommand.h"
 #include "RunCommand.h"
 #include "SettingsArguments.h"
+#include "common/DecimalSeparator.h"
 #include "platformfiles/PositionsTextFile.h"
 #include "settings/MapSettingsForm.h"
 
@@ -244,7 +245,7 @@ TEST_F(CliCommands, PositionsAreThePreprocessedSortedListInTheFileNotation) {
     MyDoubleList expected(raw.begin(), raw.end() - 3);
     for (double& v : expected) v -= 3;
     EXPECT_EQ(QByteArray::fromStdString(r.out),
-              TPositionsTextFile::toText(expected, TPositionsTextFile::systemDecimalSeparator()));
+              TPositionsTextFile::toText(expected, TDecimalSeparator::system()));
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 277);
 
     // --out writes the same bytes to a file.
@@ -390,10 +391,9 @@ TEST_F(CliCommands, SummaryShowsPercentilesAndStoppedTrials) {
     }
     ASSERT_GT(losses, 0);
     EXPECT_EQ(o["stoppedAtMinimum"].toInt(), losses);
-    const std::string stoppedLine =
-        "Stopped at minimum capital: " + std::to_string(losses) + " of 10 trials (" +
-        std::to_string(losses * 10) +
-        (TPositionsTextFile::systemDecimalSeparator() == '.' ? "." : ",") + "00%)";
+    const std::string stoppedLine = "Stopped at minimum capital: " + std::to_string(losses) +
+                                    " of 10 trials (" + std::to_string(losses * 10) +
+                                    (TDecimalSeparator::system() == '.' ? "." : ",") + "00%)";
     EXPECT_NE(summary.out.find(stoppedLine), std::string::npos) << summary.out;
     for (const char* row :
          {"Terminal equity $", "Terminal profit $", "Max drawdown $", "Max drawdown %",
