@@ -5,6 +5,7 @@
 
 #include "CliDispatcher.h"
 #include "ConvertCommand.h"
+#include "EstimateCommand.h"
 #include "PositionsCommand.h"
 #include "RunCommand.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     static const TCliCommand commands[] = {
         {"run", &TRunCommand::execute, TRunCommand::Usage},
         {"positions", &TPositionsCommand::execute, TPositionsCommand::Usage},
+        {"estimate", &TEstimateCommand::execute, TEstimateCommand::Usage},
         {"convert", &TConvertCommand::execute, TConvertCommand::Usage},
     };
     QStringList args;

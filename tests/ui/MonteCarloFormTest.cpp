@@ -604,10 +604,7 @@ TEST_F(MonteCarloFormTest, MenuItemAndButtonShareOneAction) {
 
 TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
     auto form = shownForm();
-    const char* items[] = {"Open1",
-                           "Save1",
-                           "SaveAs1",
-                           "PrinterSetup1",
+    const char* items[] = {"PrinterSetup1",
                            "Print1",
                            "SaveChartAs1",
                            "CopyChartToClipboard1",
@@ -620,8 +617,8 @@ TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
         ASSERT_NE(a, nullptr) << item;
         a->trigger();
     }
-    const char* buttons[] = {"Button_Print", "Button_Copy2Clipboard", "Button_CorvantisChartSystem",
-                             "Button_EstimatePositionsPerTrial"};
+    const char* buttons[] = {"Button_Print", "Button_Copy2Clipboard",
+                             "Button_CorvantisChartSystem"};
     click(*form, "RB_CorvantisChartSystem");
     for (const char* b : buttons) click(*form, b);
     ASSERT_EQ(m_messages.size(), std::size(items) + std::size(buttons));
