@@ -5,6 +5,7 @@
 
 #include "CliDispatcher.h"
 #include "ConvertCommand.h"
+#include "EstimateCommand.h"
 #include "PositionsCommand.h"
 #include "RunCommand.h"
 #ifdef VARSOLO_CLI_CHART
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         {"chart", &TChartCommand::execute, TChartCommand::Usage},
 #endif
         {"positions", &TPositionsCommand::execute, TPositionsCommand::Usage},
+        {"estimate", &TEstimateCommand::execute, TEstimateCommand::Usage},
         {"convert", &TConvertCommand::execute, TConvertCommand::Usage},
     };
     QStringList args;

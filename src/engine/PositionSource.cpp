@@ -116,3 +116,8 @@ bool TPositionSource::buildStaticModelPositions(const TStaticModel& model, MyDou
     positions.insert(positions.end(), static_cast<std::size_t>(100 - winners - losers), 0.0);
     return true;
 }
+
+TRunFailure TPositionSource::emptyListFailure() {
+    return TRunFailure{
+        QStringLiteral("Data source positions list is empty"), TRunFailure::Field::None, true, {}};
+}

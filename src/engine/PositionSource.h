@@ -20,4 +20,7 @@ class TPositionSource {
     // set (no field to focus); positions is then left empty.
     static bool buildStaticModelPositions(const TStaticModel& model, MyDoubleList& positions,
                                           TRunFailure& failure);
+
+    // The refusal of a source that gave no positions (shown without a default button).
+    static TRunFailure emptyListFailure();
 };

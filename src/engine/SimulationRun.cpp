@@ -70,8 +70,7 @@ TRunOutcome::Status TSimulationRun::prepare(const TRunRequest& request, TPlatfor
         return failed.status;
     }
     if (prepared.positions.empty()) {
-        failed = refused(
-            TRunFailure{QStringLiteral("Data source positions list is empty"), {}, true, {}});
+        failed = refused(TPositionSource::emptyListFailure());
         return failed.status;
     }
     TValueSorter::sortValues(prepared.positions);

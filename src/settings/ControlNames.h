@@ -1,20 +1,24 @@
 #pragma once
-// The object names of the main window's controls, menu items, pages and charts, as typed
-// constants: the window names its widgets with them, the settings layer and the setting files
-// address controls with them, so a misspelt name does not compile. Each constant is spelt
-// exactly as the name it stands for.
+// The object names of the main window's controls, menu items, pages and charts, and of the
+// positions-per-trial estimator's controls, as typed constants: the windows name their widgets
+// with them, the settings layer and the setting files address controls with them, so a
+// misspelt name does not compile. Each constant is spelt exactly as the name it stands for.
 #include <QLatin1String>
 
 namespace Ctl {
 inline constexpr QLatin1String About1{"About1"};
 inline constexpr QLatin1String AdvOfficePager1{"AdvOfficePager1"};
 inline constexpr QLatin1String ArdenvaleHomePage1{"ArdenvaleHomePage1"};
+inline constexpr QLatin1String BB_Cancel{"BB_Cancel"};
+inline constexpr QLatin1String BB_OK{"BB_OK"};
 inline constexpr QLatin1String Button_BrowseFile{"Button_BrowseFile"};
 inline constexpr QLatin1String Button_BrowsePerformance{"Button_BrowsePerformance"};
 inline constexpr QLatin1String Button_Clear{"Button_Clear"};
 inline constexpr QLatin1String Button_Copy2Clipboard{"Button_Copy2Clipboard"};
 inline constexpr QLatin1String Button_CorvantisChartSystem{"Button_CorvantisChartSystem"};
+inline constexpr QLatin1String Button_Estimate{"Button_Estimate"};
 inline constexpr QLatin1String Button_EstimatePositionsPerTrial{"Button_EstimatePositionsPerTrial"};
+inline constexpr QLatin1String Button_OneYear{"Button_OneYear"};
 inline constexpr QLatin1String Button_Print{"Button_Print"};
 inline constexpr QLatin1String Button_Start{"Button_Start"};
 inline constexpr QLatin1String CB_CutBestWinners{"CB_CutBestWinners"};
@@ -41,6 +45,8 @@ inline constexpr QLatin1String CopyChartToClipboard1{"CopyChartToClipboard1"};
 inline constexpr QLatin1String Edit_Chart{"Edit_Chart"};
 inline constexpr QLatin1String Edit_CutLoserPct{"Edit_CutLoserPct"};
 inline constexpr QLatin1String Edit_CutWinnerPct{"Edit_CutWinnerPct"};
+inline constexpr QLatin1String Edit_DaysPos{"Edit_DaysPos"};
+inline constexpr QLatin1String Edit_Duration{"Edit_Duration"};
 inline constexpr QLatin1String Edit_Losers{"Edit_Losers"};
 inline constexpr QLatin1String Edit_LosingAmount{"Edit_LosingAmount"};
 inline constexpr QLatin1String Edit_MinimumCapital{"Edit_MinimumCapital"};
@@ -71,6 +77,7 @@ inline constexpr QLatin1String Edit_UnitTransactionCost{"Edit_UnitTransactionCos
 inline constexpr QLatin1String Edit_UnitValue{"Edit_UnitValue"};
 inline constexpr QLatin1String Edit_Winners{"Edit_Winners"};
 inline constexpr QLatin1String Edit_WinningAmount{"Edit_WinningAmount"};
+inline constexpr QLatin1String EstimatePositionsPerTrialForm{"EstimatePositionsPerTrialForm"};
 inline constexpr QLatin1String Exi1{"Exi1"};
 inline constexpr QLatin1String File1{"File1"};
 inline constexpr QLatin1String Frame_RunButtons{"Frame_RunButtons"};
@@ -129,6 +136,8 @@ inline constexpr QLatin1String Print1{"Print1"};
 inline constexpr QLatin1String PrinterSetup1{"PrinterSetup1"};
 inline constexpr QLatin1String PrinterSetupDialog1{"PrinterSetupDialog1"};
 inline constexpr QLatin1String RB_CorvantisChartSystem{"RB_CorvantisChartSystem"};
+inline constexpr QLatin1String RB_Day{"RB_Day"};
+inline constexpr QLatin1String RB_Month{"RB_Month"};
 inline constexpr QLatin1String RB_Position_File{"RB_Position_File"};
 inline constexpr QLatin1String RB_Position_StaticModel{"RB_Position_StaticModel"};
 inline constexpr QLatin1String RB_Position_SysPerformanceFile{"RB_Position_SysPerformanceFile"};
@@ -137,6 +146,8 @@ inline constexpr QLatin1String RB_Sizing_FixAmount{"RB_Sizing_FixAmount"};
 inline constexpr QLatin1String RB_Sizing_FixAmountTrail{"RB_Sizing_FixAmountTrail"};
 inline constexpr QLatin1String RB_Sizing_Fixed{"RB_Sizing_Fixed"};
 inline constexpr QLatin1String RB_Sizing_PercentRisk{"RB_Sizing_PercentRisk"};
+inline constexpr QLatin1String RB_Year{"RB_Year"};
+inline constexpr QLatin1String ST_NumPos{"ST_NumPos"};
 inline constexpr QLatin1String Save1{"Save1"};
 inline constexpr QLatin1String SaveAs1{"SaveAs1"};
 inline constexpr QLatin1String SaveChartAs1{"SaveChartAs1"};

@@ -62,6 +62,6 @@ QByteArray TKeyValueText::toBytes() const {
     return text.toLocal8Bit();
 }
 
-bool TKeyValueText::writeFile(const QString& path) const {
-    return TSafeFile::writeAll(path, toBytes());
+bool TKeyValueText::writeFile(const QString& path, QString* reason) const {
+    return TSafeFile::writeAll(path, toBytes(), reason);
 }

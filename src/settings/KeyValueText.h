@@ -25,8 +25,9 @@ class TKeyValueText {
 
     QByteArray toBytes() const;
     // Atomic for a regular file: the text goes to a temporary file beside the target, renamed
-    // on success, so a failed write leaves an existing file as it was (see TSafeFile).
-    bool writeFile(const QString& path) const;
+    // on success, so a failed write leaves an existing file as it was (see TSafeFile). reason,
+    // when given, says why a file could not be written.
+    bool writeFile(const QString& path, QString* reason = nullptr) const;
 
   private:
     struct Entry {

@@ -6,6 +6,7 @@
 #include "FormRules.h"
 #include "SettingsForm.h"
 #include "common/NumberConversion.h"
+#include "engine/PositionsPerTrialEstimator.h"
 #include "engine/SimulationRun.h"
 
 namespace {
@@ -235,6 +236,18 @@ bool TRunSettingsReader::readRunRequest(TSettingsForm& form, TRunRequest& reques
     if (!TNumberConversion::strToInt(form.controlText(Ctl::Edit_SeedValue), request.seedValue))
         request.seedValue = 0;
     return true;
+}
+
+bool TRunSettingsReader::readSourcePositionCount(TSettingsForm& form, TPlatformLink* platform,
+                                                 qint32& count, double& sourceDays,
+                                                 QString* message) {
+    TRunFailure failure;
+    if (TPositionsPerTrialEstimator::countSourcePositions(readSourceSpec(form), platform, count,
+                                                          sourceDays, failure))
+        return true;
+    showFailure(form, failure);
+    if (message) *message = failure.message;
+    return false;
 }
 
 void TRunSettingsReader::showFailure(TSettingsForm& form, const TRunFailure& failure) {

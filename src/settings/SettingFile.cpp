@@ -105,8 +105,9 @@ void TSettingFile::applyEntries(TSettingsForm& form, const TKeyValueText& entrie
     }
 }
 
-bool TSettingFile::SaveSettingFile(const TSettingsForm& form, const QString& path) {
-    return toEntries(form).writeFile(path);
+bool TSettingFile::SaveSettingFile(const TSettingsForm& form, const QString& path,
+                                   QString* reason) {
+    return toEntries(form).writeFile(path, reason);
 }
 
 bool TSettingFile::LoadSettingFile(TSettingsForm& form, const QString& path, QString* reason) {

@@ -30,8 +30,9 @@ class TSettingFile {
     // Case-insensitive; nullptr for a key that is not in the table.
     static const TSettingKey* findKey(QStringView key);
 
-    static bool SaveSettingFile(const TSettingsForm& form, const QString& path);
-    // reason, when given, says why a file could not be read.
+    // reason, when given, says why a file could not be written or read.
+    static bool SaveSettingFile(const TSettingsForm& form, const QString& path,
+                                QString* reason = nullptr);
     static bool LoadSettingFile(TSettingsForm& form, const QString& path,
                                 QString* reason = nullptr);
 

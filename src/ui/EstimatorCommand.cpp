@@ -1,3 +1,22 @@
 #include "EstimatorCommand.h"
 
-void TEstimatorCommand::Button_EstimatePositionsPerTrialClick() { notAvailableYet(); }
+#include "EstimatePositionsPerTrialForm.h"
+#include "settings/ControlNames.h"
+#include "settings/RunSettingsReader.h"
+#include "settings/SettingsForm.h"
+
+TEstimatorCommand::TEstimatorCommand(QWidget* window, TSettingsForm& form)
+    : TWindowCommands(window),
+      m_form(form),
+      m_estimator(new TEstimatePositionsPerTrialForm(window)) {}
+
+void TEstimatorCommand::Button_EstimatePositionsPerTrialClick() {
+    qint32 count = 0;
+    double days = 0;
+    if (!TRunSettingsReader::readSourcePositionCount(m_form, nullptr, count, days)) return;
+    m_estimator->SetPositionCount(count);
+    m_estimator->SetSourceDays(days);
+    if (m_estimator->ShowEstimator(owner()) == QDialog::Rejected) return;
+    if (m_estimator->EstimateResult() > 0)
+        m_form.setControlText(Ctl::Edit_Trades, QString::number(m_estimator->EstimateResult()));
+}

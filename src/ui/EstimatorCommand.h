@@ -1,13 +1,23 @@
 #pragma once
-// The run settings' estimator of positions per trial (the "..." beside Trades). Not built
-// yet.
+// The "..." beside Positions Per Trial: counts the data source's positions as a run loads them
+// and opens the estimator over the window; an estimate chosen with OK replaces the text of
+// Positions Per Trial. A refusing or empty source is shown as a run shows it, and the dialog
+// does not open. The estimator dialog is made with the command and belongs to the window.
 #include "WindowCommands.h"
+
+class TEstimatePositionsPerTrialForm;
+class TSettingsForm;
 
 class TEstimatorCommand : public TWindowCommands {
     Q_OBJECT
   public:
-    using TWindowCommands::TWindowCommands;
+    // form holds the data source and Positions Per Trial; it must outlive the command.
+    TEstimatorCommand(QWidget* window, TSettingsForm& form);
 
   public Q_SLOTS:
     void Button_EstimatePositionsPerTrialClick();
+
+  private:
+    TSettingsForm& m_form;
+    TEstimatePositionsPerTrialForm* m_estimator;
 };

@@ -89,9 +89,9 @@ TMonteCarloForm::~TMonteCarloForm() = default;
 
 void TMonteCarloForm::createCommands() {
     m_pickers = new TFilePickers(this, *m_settings);
-    m_settingFiles = new TSettingFileCommands(this);
+    m_settingFiles = new TSettingFileCommands(this, *m_settings, *m_pickers);
     m_chartOutput = new TChartOutputCommands(this, *m_pickers);
-    m_estimator = new TEstimatorCommand(this);
+    m_estimator = new TEstimatorCommand(this, *m_settings);
     m_help = new THelpCommands(this);
     m_chartSystem = new TChartSystemSelector(this);
     m_import = new TImportCommands(this, *m_settings, *m_pickers);
@@ -277,8 +277,20 @@ void TMonteCarloForm::showEvent(QShowEvent* event) {
 }
 
 void TMonteCarloForm::closeEvent(QCloseEvent* event) {
+    if (!m_settingFiles->FormClose()) {
+        event->ignore();
+        return;
+    }
     SaveWindowState();
     event->accept();
+}
+
+void TMonteCarloForm::SetCurrentSettingFile(const QString& path) {
+    // "[*]" in a title is Qt's placeholder for the modified mark; doubled it shows as typed.
+    QString shown = path;
+    shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(QStringLiteral("Varsolo [") + shown + QLatin1Char(']'));
+    m_currentSettingFile = path;
 }
 
 QString TMonteCarloForm::WindowStatePath() {

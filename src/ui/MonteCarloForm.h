@@ -2,8 +2,9 @@
 // The program's main window: the menus, the run buttons and progress bar, the settings page,
 // the result charts and the command families behind the menus and buttons. It owns all of
 // them and wires them together. It is the TSettingsForm the engine reads the settings through,
-// answered by its settings page. One instance lives for the whole program; closing it writes
-// "Startup.ini" (failures to read or write that file are silent).
+// answered by its settings page. One instance lives for the whole program; closing it offers to
+// save the current setting file, and unless the user cancels writes "Startup.ini" (failures to
+// read or write that file are silent).
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -50,6 +51,8 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
 
     const QString& ProgramFolder() const { return m_programFolder; }
     const QString& CurrentSettingFile() const { return m_currentSettingFile; }
+    // Makes path the current setting file and names it in the caption.
+    void SetCurrentSettingFile(const QString& path);
     bool FirstShow() const { return m_firstShow; }
     static QString WindowStatePath();
 

@@ -608,16 +608,14 @@ TEST_F(MonteCarloFormTest, MenuItemAndButtonShareOneAction) {
 
 TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
     auto form = shownForm();
-    const char* items[] = {"Open1",    "Save1",
-                           "SaveAs1",  "ImportCorvantisChartSystemPositionsData1",
-                           "Content1", "ArdenvaleHomePage1",
-                           "About1"};
+    const char* items[] = {"ImportCorvantisChartSystemPositionsData1", "Content1",
+                           "ArdenvaleHomePage1", "About1"};
     for (const char* item : items) {
         QAction* a = form->menuItem(QLatin1String(item));
         ASSERT_NE(a, nullptr) << item;
         a->trigger();
     }
-    const char* buttons[] = {"Button_CorvantisChartSystem", "Button_EstimatePositionsPerTrial"};
+    const char* buttons[] = {"Button_CorvantisChartSystem"};
     click(*form, "RB_CorvantisChartSystem");
     for (const char* b : buttons) click(*form, b);
     ASSERT_EQ(m_messages.size(), std::size(items) + std::size(buttons));
