@@ -7,4 +7,6 @@ endif()
 if(VARSOLO_ASSERTS)
   target_compile_options(varsolo_flags INTERFACE -UNDEBUG)
 endif()
-target_compile_definitions(varsolo_flags INTERFACE QT_NO_KEYWORDS)
+# Text comes from literals only through QStringLiteral / QLatin1String, never by implicit
+# conversion in the local 8-bit encoding. Tests and benchmarks keep the convenience.
+target_compile_definitions(varsolo_flags INTERFACE QT_NO_KEYWORDS QT_NO_CAST_FROM_ASCII)

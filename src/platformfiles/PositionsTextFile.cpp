@@ -319,7 +319,7 @@ QString TPositionsTextFile::formatValue(double value, QChar decimalSeparator) {
     char buf[MaxFormattedLength];
     const int len = formatAscii(value, buf);
     QString text = QString::fromLatin1(buf, len);
-    if (decimalSeparator != QChar('.')) text.replace(QChar('.'), decimalSeparator);
+    if (decimalSeparator != QLatin1Char('.')) text.replace(QLatin1Char('.'), decimalSeparator);
     return text;
 }
 

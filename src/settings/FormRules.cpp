@@ -1,65 +1,68 @@
 #include "FormRules.h"
 
+#include "ControlNames.h"
 #include "FormDefaults.h"
 #include "SettingsForm.h"
 
 namespace {
-const QStringList kDataSourceGroup = {
-    QStringLiteral("RB_CorvantisChartSystem"), QStringLiteral("RB_Position_SysPerformanceFile"),
-    QStringLiteral("RB_Position_File"), QStringLiteral("RB_Position_StaticModel")};
+const QStringList kDataSourceGroup = {Ctl::RB_CorvantisChartSystem,
+                                      Ctl::RB_Position_SysPerformanceFile, Ctl::RB_Position_File,
+                                      Ctl::RB_Position_StaticModel};
 
-const QStringList kSizingGroup = {
-    QStringLiteral("RB_Sizing_Fixed"), QStringLiteral("RB_Sizing_FixAmount"),
-    QStringLiteral("RB_Sizing_FixAmountTrail"), QStringLiteral("RB_Sizing_Conservative"),
-    QStringLiteral("RB_Sizing_PercentRisk")};
+const QStringList kSizingGroup = {Ctl::RB_Sizing_Fixed, Ctl::RB_Sizing_FixAmount,
+                                  Ctl::RB_Sizing_FixAmountTrail, Ctl::RB_Sizing_Conservative,
+                                  Ctl::RB_Sizing_PercentRisk};
 
 struct EnableGroup {
-    const char* button;
+    QLatin1String button;
     QStringList controls;
 };
 
 const EnableGroup kDataSourceEnabling[] = {
-    {"RB_CorvantisChartSystem", {"Edit_Chart", "Edit_System", "Button_CorvantisChartSystem"}},
-    {"RB_Position_SysPerformanceFile", {"Edit_SysPerformance", "Button_BrowsePerformance"}},
-    {"RB_Position_File", {"Edit_PosFile", "Button_BrowseFile"}},
-    {"RB_Position_StaticModel",
-     {"Label_Winners", "Label_Losers", "Label_WinningAmount", "Label_LosingAmount", "Edit_Winners",
-      "Edit_Losers", "Edit_WinningAmount", "Edit_LosingAmount"}},
+    {Ctl::RB_CorvantisChartSystem,
+     {Ctl::Edit_Chart, Ctl::Edit_System, Ctl::Button_CorvantisChartSystem}},
+    {Ctl::RB_Position_SysPerformanceFile,
+     {Ctl::Edit_SysPerformance, Ctl::Button_BrowsePerformance}},
+    {Ctl::RB_Position_File, {Ctl::Edit_PosFile, Ctl::Button_BrowseFile}},
+    {Ctl::RB_Position_StaticModel,
+     {Ctl::Label_Winners, Ctl::Label_Losers, Ctl::Label_WinningAmount, Ctl::Label_LosingAmount,
+      Ctl::Edit_Winners, Ctl::Edit_Losers, Ctl::Edit_WinningAmount, Ctl::Edit_LosingAmount}},
 };
 
 const EnableGroup kSizingEnabling[] = {
-    {"RB_Sizing_Fixed", {"Label_FixedSize_Contracts", "Edit_Sizing_Fixed"}},
-    {"RB_Sizing_FixAmount",
-     {"L_Entry", "Edit_Sizing_FixAmount", "L_Exit", "Edit_Sizing_FixAmountLowerBound",
-      "Label_FixedAmount_Maxcontracts", "Edit_Sizing_FixAmount_MaxSize"}},
-    {"RB_Sizing_FixAmountTrail",
-     {"Label_FixAmountTrail_IncMargin", "Edit_Sizing_FixAmountTrail_Inc",
-      "Label_FixAmountTrail_DecMargin", "Edit_Sizing_FixAmountTrail_Dec",
-      "Label_FixAmountTrail_Trail", "Edit_Sizing_FixAmountTrail_Trail",
-      "Label_FixAmountTrail_MaxSize", "Edit_Sizing_FixAmountTrail_Size"}},
-    {"RB_Sizing_Conservative",
-     {"Label_ConservativeFixed_Margin", "Edit_Sizing_Margin", "Label_ConservativeFixed_MaxDD",
-      "Edit_Sizing_DD", "Label_ConservativeFixed_MaxSize", "Edit_Sizing_ConvSize"}},
-    {"RB_Sizing_PercentRisk",
-     {"Label_PercentRisk_Margin", "Edit_Sizing_PercentRisk_Margin", "Label_PercentRisk_WorstLoss",
-      "Edit_Sizing_PercentRisk_WorstLoss", "Label_PercentRisk_RiskPct",
-      "Edit_Sizing_PercentRisk_RiskPct", "Label_PercentRisk_MaxSize",
-      "Edit_Sizing_PercentRisk_MaxSize"}},
+    {Ctl::RB_Sizing_Fixed, {Ctl::Label_FixedSize_Contracts, Ctl::Edit_Sizing_Fixed}},
+    {Ctl::RB_Sizing_FixAmount,
+     {Ctl::L_Entry, Ctl::Edit_Sizing_FixAmount, Ctl::L_Exit, Ctl::Edit_Sizing_FixAmountLowerBound,
+      Ctl::Label_FixedAmount_Maxcontracts, Ctl::Edit_Sizing_FixAmount_MaxSize}},
+    {Ctl::RB_Sizing_FixAmountTrail,
+     {Ctl::Label_FixAmountTrail_IncMargin, Ctl::Edit_Sizing_FixAmountTrail_Inc,
+      Ctl::Label_FixAmountTrail_DecMargin, Ctl::Edit_Sizing_FixAmountTrail_Dec,
+      Ctl::Label_FixAmountTrail_Trail, Ctl::Edit_Sizing_FixAmountTrail_Trail,
+      Ctl::Label_FixAmountTrail_MaxSize, Ctl::Edit_Sizing_FixAmountTrail_Size}},
+    {Ctl::RB_Sizing_Conservative,
+     {Ctl::Label_ConservativeFixed_Margin, Ctl::Edit_Sizing_Margin,
+      Ctl::Label_ConservativeFixed_MaxDD, Ctl::Edit_Sizing_DD, Ctl::Label_ConservativeFixed_MaxSize,
+      Ctl::Edit_Sizing_ConvSize}},
+    {Ctl::RB_Sizing_PercentRisk,
+     {Ctl::Label_PercentRisk_Margin, Ctl::Edit_Sizing_PercentRisk_Margin,
+      Ctl::Label_PercentRisk_WorstLoss, Ctl::Edit_Sizing_PercentRisk_WorstLoss,
+      Ctl::Label_PercentRisk_RiskPct, Ctl::Edit_Sizing_PercentRisk_RiskPct,
+      Ctl::Label_PercentRisk_MaxSize, Ctl::Edit_Sizing_PercentRisk_MaxSize}},
 };
 
 // Check boxes whose click handler enables controls exactly when the box is checked.
 const EnableGroup kCheckBoxEnabling[] = {
-    {"CB_CutBestWinners", {"Edit_CutWinnerPct"}},
-    {"CB_CutWorstLosers", {"Edit_CutLoserPct"}},
-    {"CB_TransactionCost", {"Edit_UnitTransactionCost"}},
-    {"CB_PriceMultiple", {"Edit_UnitValue"}},
-    {"CB_UseRandomSeed", {"Label_SeedValue", "Edit_SeedValue"}},
+    {Ctl::CB_CutBestWinners, {Ctl::Edit_CutWinnerPct}},
+    {Ctl::CB_CutWorstLosers, {Ctl::Edit_CutLoserPct}},
+    {Ctl::CB_TransactionCost, {Ctl::Edit_UnitTransactionCost}},
+    {Ctl::CB_PriceMultiple, {Ctl::Edit_UnitValue}},
+    {Ctl::CB_UseRandomSeed, {Ctl::Label_SeedValue, Ctl::Edit_SeedValue}},
 };
 
 template <std::size_t N>
 void applyEnabling(TSettingsForm& form, const EnableGroup (&groups)[N]) {
     for (const EnableGroup& g : groups) {
-        const bool on = form.isChecked(QLatin1String(g.button));
+        const bool on = form.isChecked(g.button);
         for (const QString& c : g.controls) form.setControlEnabled(c, on);
     }
 }
@@ -90,7 +93,7 @@ void TFormRules::runClickRule(TSettingsForm& form, const QString& name) {
         updateSizingControls(form);
     } else {
         for (const EnableGroup& g : kCheckBoxEnabling) {
-            if (name != QLatin1String(g.button)) continue;
+            if (name != g.button) continue;
             const bool on = form.isChecked(name);
             for (const QString& c : g.controls) form.setControlEnabled(c, on);
         }
@@ -105,11 +108,11 @@ void TFormRules::updateSizingControls(TSettingsForm& form) { applyEnabling(form,
 
 QStringList TFormRules::controlsEnabledBy(const QString& name) {
     for (const EnableGroup& g : kDataSourceEnabling)
-        if (name == QLatin1String(g.button)) return g.controls;
+        if (name == g.button) return g.controls;
     for (const EnableGroup& g : kSizingEnabling)
-        if (name == QLatin1String(g.button)) return g.controls;
+        if (name == g.button) return g.controls;
     for (const EnableGroup& g : kCheckBoxEnabling)
-        if (name == QLatin1String(g.button)) return g.controls;
+        if (name == g.button) return g.controls;
     return {};
 }
 
