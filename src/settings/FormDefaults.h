@@ -8,7 +8,7 @@
 enum class ControlKind { Edit, CheckBox, RadioButton, Label, Button };
 
 struct TControlDefault {
-    const char* name;
+    QLatin1String name;
     ControlKind kind;
     const char* text;  // edit text, or the caption of a label, box or button
     bool checked;

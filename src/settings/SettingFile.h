@@ -18,7 +18,7 @@ enum class SettingKind {
 
 struct TSettingKey {
     const char* key;
-    const char* control;
+    QLatin1String control;  // object name
     SettingKind kind;
     const char* defaultValue;  // on reading; empty for flags and names
 };

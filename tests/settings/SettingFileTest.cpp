@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "settings/ControlNames.h"
 #include "settings/FormDefaults.h"
 #include "settings/KeyValueText.h"
 #include "settings/MapSettingsForm.h"
@@ -36,15 +37,15 @@ TEST(SettingFile, KeyTableCoversEachSettingsControlOnce) {
     QSet<QString> keys, controls;
     for (const TSettingKey& k : TSettingFile::keys()) {
         keys.insert(QString::fromLatin1(k.key).toLower());
-        controls.insert(QString::fromLatin1(k.control));
-        const TControlDefault* d = TFormDefaults::find(QString::fromLatin1(k.control));
-        ASSERT_NE(d, nullptr) << k.control;
-        EXPECT_EQ(d->kind == ControlKind::Edit, k.kind != SettingKind::Flag) << k.control;
+        controls.insert(QString(k.control));
+        const TControlDefault* d = TFormDefaults::find(QString(k.control));
+        ASSERT_NE(d, nullptr) << k.key;
+        EXPECT_EQ(d->kind == ControlKind::Edit, k.kind != SettingKind::Flag) << k.key;
     }
     EXPECT_EQ(keys.size(), 47);
     EXPECT_EQ(controls.size(), 47);
     EXPECT_EQ(TSettingFile::findKey(u"sizing_percentrisk_worst")->control,
-              std::string_view("Edit_Sizing_PercentRisk_WorstLoss"));
+              Ctl::Edit_Sizing_PercentRisk_WorstLoss);
     EXPECT_EQ(TSettingFile::findKey(u"Sizing_PercentRisk_WorstLoss"), nullptr);
 }
 
@@ -77,7 +78,7 @@ TEST(SettingFile, RoundTripKeepsEveryTextAndFlag) {
     TMapSettingsForm back;
     ASSERT_TRUE(TSettingFile::LoadSettingFile(back, path));
     for (const TSettingKey& k : TSettingFile::keys()) {
-        const QString c = QString::fromLatin1(k.control);
+        const QString c = QString(k.control);
         EXPECT_EQ(back.controlText(c), form.controlText(c)) << k.key;
         EXPECT_EQ(back.isChecked(c), form.isChecked(c)) << k.key;
     }
