@@ -12,13 +12,13 @@
 #include <sstream>
 #include <string>
 
-#include "CliDispatcher.h"
 #include "PositionsCommand.h"
 #include "RunCommand.h"
 #include "SettingsArguments.h"
 #include "common/DecimalSeparator.h"
 #include "platformfiles/PositionsTextFile.h"
 #include "settings/MapSettingsForm.h"
+#include "support/CliRun.h"
 
 namespace {
 
@@ -27,21 +27,7 @@ const TCliCommand kCommands[] = {
     {"positions", &TPositionsCommand::execute, TPositionsCommand::Usage},
 };
 
-struct CliResult {
-    int code = -1;
-    std::string out;
-    std::string err;
-    std::string firstErrorLine() const { return err.substr(0, err.find('\n')); }
-};
-
-CliResult cli(const QStringList& args) {
-    std::ostringstream out, err;
-    CliResult r;
-    r.code = TCliDispatcher::dispatch(kCommands, args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
+TCliResult cli(const QStringList& args) { return runCli(kCommands, args); }
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -150,7 +136,7 @@ TEST_F(CliCommands, ExitStatusAndFirstErrorLine) {
          "varsolo-cli run: cannot write \"no/such/folder/out.json\": ..."},
     };
     for (const ExitCase& c : cases) {
-        const CliResult r = cli(c.args);
+        const TCliResult r = cli(c.args);
         const std::string label = c.args.join(' ').toStdString();
         EXPECT_EQ(r.code, c.code) << label << "\nstderr: " << r.err;
         std::string expected = c.firstErrorLine;
@@ -168,7 +154,7 @@ TEST_F(CliCommands, ExitStatusAndFirstErrorLine) {
 }
 
 TEST_F(CliCommands, RefusalNamesTheSettingAfterTheMessage) {
-    const CliResult r = cli(
+    const TCliResult r = cli(
         {"run", "samples/static-coin-flip.ini", "--set", "Sizing_Conservative_MaxContracts=many"});
     ASSERT_EQ(r.code, 2);
     EXPECT_EQ(r.err,
@@ -177,8 +163,8 @@ TEST_F(CliCommands, RefusalNamesTheSettingAfterTheMessage) {
 }
 
 TEST_F(CliCommands, RefusalSaysWhatIsWrongWithTheFileAndQuotesValuesShort) {
-    CliResult r = cli({"run", "samples/static-coin-flip.ini", "--set", "DataSource_TextFile=T",
-                       "--set", "DataSource_TextFile_Filename=samples"});
+    TCliResult r = cli({"run", "samples/static-coin-flip.ini", "--set", "DataSource_TextFile=T",
+                        "--set", "DataSource_TextFile_Filename=samples"});
     ASSERT_EQ(r.code, 2);
     EXPECT_EQ(r.err,
               "Text File specified does not exist\n"
@@ -200,8 +186,8 @@ TEST_F(CliCommands, RefusalSaysWhatIsWrongWithTheFileAndQuotesValuesShort) {
 TEST_F(CliCommands, SetFlagsFollowRadioGroupsAndClickRules) {
     // The trend follower reads a text file; checking the static model must uncheck it, or the
     // run would still draw from the file.
-    CliResult r = cli({"positions", "samples/trend-follower.ini", "--set", "DataSource_Static=T",
-                       "--set", "DataSource_Static_Win=30", "--set", "DataSource_Static_Lose=70"});
+    TCliResult r = cli({"positions", "samples/trend-follower.ini", "--set", "DataSource_Static=T",
+                        "--set", "DataSource_Static_Win=30", "--set", "DataSource_Static_Lose=70"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::string expected;
     for (int i = 0; i < 70; ++i) expected += "-100\r\n";
@@ -235,7 +221,7 @@ TEST_F(CliCommands, SetFlagsFollowRadioGroupsAndClickRules) {
 }
 
 TEST_F(CliCommands, PositionsAreThePreprocessedSortedListInTheFileNotation) {
-    const CliResult r = cli({"positions", "samples/mean-reversion-costs.ini"});
+    const TCliResult r = cli({"positions", "samples/mean-reversion-costs.ini"});
     ASSERT_EQ(r.code, 0) << r.err;
 
     MyDoubleList raw;
@@ -251,7 +237,7 @@ TEST_F(CliCommands, PositionsAreThePreprocessedSortedListInTheFileNotation) {
     // --out writes the same bytes to a file.
     QTemporaryDir dir;
     const QString path = dir.filePath("list.txt");
-    const CliResult toFile = cli({"positions", "samples/mean-reversion-costs.ini", "--out", path});
+    const TCliResult toFile = cli({"positions", "samples/mean-reversion-costs.ini", "--out", path});
     ASSERT_EQ(toFile.code, 0) << toFile.err;
     EXPECT_TRUE(toFile.out.empty());
     EXPECT_EQ(readAll(path), QByteArray::fromStdString(r.out));
@@ -276,8 +262,8 @@ void expectShortestNumbers(const std::string& json) {
 }
 
 TEST_F(CliCommands, JsonDocumentHoldsTheSortedColumnsAndHistogram) {
-    const CliResult r = cli({"run", "samples/trend-follower.ini", "--set", "Trials=300", "--set",
-                             "Trades=80", "--json", "-"});
+    const TCliResult r = cli({"run", "samples/trend-follower.ini", "--set", "Trials=300", "--set",
+                              "Trades=80", "--json", "-"});
     ASSERT_EQ(r.code, 0) << r.err;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
@@ -325,7 +311,7 @@ TEST_F(CliCommands, JsonDocumentHoldsTheSortedColumnsAndHistogram) {
 }
 
 TEST_F(CliCommands, EquityCurvesComeOnePerTrialWhenSwitchedOn) {
-    const CliResult r =
+    const TCliResult r =
         cli({"run", "samples/swing-trader-curves.ini", "--set", "Trials=25", "--json", "-"});
     ASSERT_EQ(r.code, 0) << r.err;
     const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
@@ -348,20 +334,20 @@ TEST_F(CliCommands, EquityCurvesComeOnePerTrialWhenSwitchedOn) {
 TEST_F(CliCommands, FixedSeedGivesTheSameDocumentTwice) {
     const QStringList args = {
         "run", "samples/static-coin-flip.ini", "--set", "Trials=200", "--json", "-"};
-    const CliResult first = cli(args);
-    const CliResult second = cli(args);
+    const TCliResult first = cli(args);
+    const TCliResult second = cli(args);
     ASSERT_EQ(first.code, 0);
     ASSERT_EQ(second.code, 0);
     EXPECT_EQ(withoutTitle(first.out), withoutTitle(second.out));
 
-    const CliResult otherSeed = cli(args + QStringList{"--set", "Options_RandSeed_Value=43"});
+    const TCliResult otherSeed = cli(args + QStringList{"--set", "Options_RandSeed_Value=43"});
     ASSERT_EQ(otherSeed.code, 0);
     EXPECT_NE(withoutTitle(first.out), withoutTitle(otherSeed.out));
 
     // The same document goes to a file when one is named.
     QTemporaryDir dir;
     const QString path = dir.filePath("run.json");
-    const CliResult toFile =
+    const TCliResult toFile =
         cli({"run", "samples/static-coin-flip.ini", "--set", "Trials=200", "--json", path});
     ASSERT_EQ(toFile.code, 0);
     EXPECT_TRUE(toFile.out.empty());
@@ -376,9 +362,9 @@ TEST_F(CliCommands, SummaryShowsPercentilesAndStoppedTrials) {
                               "--set", "StartingCapital=5100",
                               "--set", "MinimumCapital=5000",
                               "--set", "Sizing_FixedSize_Contracts=1"};
-    const CliResult summary = cli(args);
+    const TCliResult summary = cli(args);
     ASSERT_EQ(summary.code, 0) << summary.err;
-    const CliResult json = cli(args + QStringList{"--json", "-"});
+    const TCliResult json = cli(args + QStringList{"--json", "-"});
     const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
     const QJsonArray equity = o["columns"].toObject()["terminalEquity"].toArray();
     ASSERT_EQ(equity.size(), 10);
@@ -402,13 +388,13 @@ TEST_F(CliCommands, SummaryShowsPercentilesAndStoppedTrials) {
 }
 
 TEST_F(CliCommands, HelpGoesToStdoutWithSuccess) {
-    const CliResult r = cli({"--help"});
+    const TCliResult r = cli({"--help"});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("varsolo-cli run SETTINGS"), std::string::npos);
     EXPECT_NE(r.out.find("varsolo-cli positions SETTINGS"), std::string::npos);
     EXPECT_TRUE(r.err.empty());
     for (const char* command : {"run", "positions"}) {
-        const CliResult help = cli({command, "--help"});
+        const TCliResult help = cli({command, "--help"});
         EXPECT_EQ(help.code, 0) << command;
         EXPECT_EQ(help.out.rfind(std::string("Usage: varsolo-cli ") + command + " SETTINGS", 0), 0u)
             << help.out;

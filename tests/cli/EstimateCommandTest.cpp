@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "CliDispatcher.h"
 #include "EstimateCommand.h"
 #include "common/DecimalSeparator.h"
 #include "common/NumberConversion.h"
+#include "support/CliRun.h"
 #include "support/PerformanceFileWriter.h"
 
 namespace {
@@ -18,20 +18,7 @@ const TCliCommand kCommands[] = {
     {"estimate", &TEstimateCommand::execute, TEstimateCommand::Usage},
 };
 
-struct CliResult {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-CliResult cli(const QStringList& args) {
-    std::ostringstream out, err;
-    CliResult r;
-    r.code = TCliDispatcher::dispatch(kCommands, args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
+TCliResult cli(const QStringList& args) { return runCli(kCommands, args); }
 
 // "500.000" in the regional notation.
 std::string days(const char* text) {
@@ -88,7 +75,7 @@ TEST_F(EstimateCommand, PrintsCountDaysAndEstimates) {
     for (const Case& c : cases) {
         const QStringList args = QStringList{"estimate", coin} + c.extra;
         SCOPED_TRACE(args.join(' ').toStdString());
-        const CliResult r = cli(args);
+        const TCliResult r = cli(args);
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.out, c.expected);
         EXPECT_TRUE(r.err.empty()) << r.err;
@@ -107,7 +94,7 @@ TEST_F(EstimateCommand, DaysComeFromAPerformanceFileUnlessGiven) {
                                 "--set",    "DataSource_PerformanceFile=T",
                                 "--set",    "DataSource_PerformanceFile_Filename=" + perf};
 
-    CliResult r = cli(source + QStringList{"--duration", "1", "--unit", "month"});
+    TCliResult r = cli(source + QStringList{"--duration", "1", "--unit", "month"});
     ASSERT_EQ(r.code, 0) << r.err;
     // 3 positions over 10.5 days: 104.3 a year, 8.6 a month.
     EXPECT_EQ(r.out, lines(3, days("10.500"), "104", "9"));
@@ -155,7 +142,7 @@ TEST_F(EstimateCommand, BadOptionsAndRefusingSourcesEndWithTheirMessage) {
     for (const Case& c : cases) {
         const QStringList args = QStringList{"estimate", coin} + c.extra;
         SCOPED_TRACE(args.join(' ').toStdString());
-        const CliResult r = cli(args);
+        const TCliResult r = cli(args);
         EXPECT_EQ(r.code, c.code);
         EXPECT_EQ(r.err, c.err);
         EXPECT_TRUE(r.out.empty()) << r.out;

@@ -14,9 +14,9 @@
 #include <sstream>
 #include <string>
 
-#include "CliDispatcher.h"
 #include "chart/ChartCommand.h"
 #include "settings/SettingFile.h"
+#include "support/CliRun.h"
 #include "ui/ChartPicture.h"
 #include "ui/DirectoryControl.h"
 #include "ui/MonteCarloForm.h"
@@ -27,21 +27,7 @@ namespace {
 
 const TCliCommand kCommands[] = {{"chart", &TChartCommand::execute, TChartCommand::Usage}};
 
-struct CliResult {
-    int code = -1;
-    std::string out;
-    std::string err;
-    std::string firstErrorLine() const { return err.substr(0, err.find('\n')); }
-};
-
-CliResult cli(const QStringList& args) {
-    std::ostringstream out, err;
-    CliResult r;
-    r.code = TCliDispatcher::dispatch(kCommands, args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
+TCliResult cli(const QStringList& args) { return runCli(kCommands, args); }
 
 const char* formatOf(const QString& path) {
     QFile f(path);
@@ -116,7 +102,7 @@ TEST_F(CliChartCommand, WritesTheNamedChartWithTheSaveRules) {
     };
     const int line = footerLine();
     for (const Case& c : cases) {
-        const CliResult r = cli(QStringList{"chart", m_coin, "--out", out(c.outName)} + c.args);
+        const TCliResult r = cli(QStringList{"chart", m_coin, "--out", out(c.outName)} + c.args);
         const std::string label = c.args.join(' ').toStdString();
         ASSERT_EQ(r.code, 0) << label << "\n" << r.err;
         EXPECT_EQ(r.out, out(c.written).toStdString() + "\n") << label;
@@ -210,7 +196,7 @@ TEST_F(CliChartCommand, ErrorsNameTheProblemAndLeaveNoFile) {
          "Run ended without results: ..."},
     };
     for (const Case& c : cases) {
-        const CliResult r = cli(QStringList{"chart", m_coin} + c.args);
+        const TCliResult r = cli(QStringList{"chart", m_coin} + c.args);
         const std::string label = c.args.join(' ').toStdString();
         EXPECT_EQ(r.code, c.code) << label << "\n" << r.err;
         std::string expected = c.firstErrorLine;
