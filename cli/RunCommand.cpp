@@ -1,12 +1,14 @@
 #include "RunCommand.h"
 
 #include "CliCommand.h"
+#include "CliPlatform.h"
 #include "CliStartup.h"
 #include "OutputTarget.h"
 #include "RunOutcomeReporter.h"
 #include "RunReport.h"
 #include "SettingsArguments.h"
 #include "platformfiles/PositionsTextFile.h"
+#include "platformlink/DBusPlatformLink.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingsRun.h"
 
@@ -31,7 +33,7 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
         return TCliStartup::fail(command, target.error(), err);
     }
 
-    const TRunOutcome outcome = TSettingsRun::run(form);
+    const TRunOutcome outcome = TSettingsRun::run(form, &TCliPlatform::link());
     if (outcome.status != TRunOutcome::Status::Done)
         return TRunOutcomeReporter::reportFailure(outcome, form, err);
 
