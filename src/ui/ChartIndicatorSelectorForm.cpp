@@ -147,9 +147,11 @@ void TChartIndicatorSelectorForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
+// OK comes first in the tab order and takes the focus.
 void TChartIndicatorSelectorForm::FormShow() {
     FillChartList();
     FillSystemList();
+    m_ok->setFocus();
 }
 
 void TChartIndicatorSelectorForm::LB_ChartsClick() {

@@ -615,7 +615,6 @@ TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
                            "Print1",
                            "SaveChartAs1",
                            "CopyChartToClipboard1",
-                           "ImportCorvantisChartSystemPositionsData1",
                            "Content1",
                            "ArdenvaleHomePage1",
                            "About1"};
@@ -624,7 +623,7 @@ TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
         ASSERT_NE(a, nullptr) << item;
         a->trigger();
     }
-    const char* buttons[] = {"Button_Print", "Button_Copy2Clipboard", "Button_CorvantisChartSystem",
+    const char* buttons[] = {"Button_Print", "Button_Copy2Clipboard",
                              "Button_EstimatePositionsPerTrial"};
     click(*form, "RB_CorvantisChartSystem");
     for (const char* b : buttons) click(*form, b);

@@ -2,8 +2,8 @@
 // chart and system data source can be tried, and tested, without the platform. It serves the
 // charts and systems of the description on the session bus and owns the platform's bus name
 // until SIGTERM or SIGINT ends it. Prints one line "Serving NAME" once the name is owned.
-// Exit status: 0 ended by a signal, 1 no session bus or the name is taken, 2 bad arguments or
-// a bad description.
+// Exit status: 0 ended by a signal, 1 no session bus, the name is taken or the bus went away,
+// 2 bad arguments or a bad description.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include <QDBusReply>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 
@@ -74,6 +75,16 @@ int main(int argc, char** argv) {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+
+    // A bus that goes away takes the stand-in with it, rather than leaving it behind.
+    QTimer busWatch;
+    QObject::connect(&busWatch, &QTimer::timeout, &app, [&bus] {
+        if (!bus.isConnected()) {
+            fail(1, QStringLiteral("the session bus went away"));
+            QCoreApplication::exit(1);
+        }
+    });
+    busWatch.start(1000);
 
     std::printf("Serving %s\n", description.busName.toLatin1().constData());
     std::fflush(stdout);
