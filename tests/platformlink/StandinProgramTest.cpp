@@ -91,4 +91,14 @@ TEST_F(LinkFixture, StandinDoesNotShareTheNameWithAnotherPlatform) {
     EXPECT_EQ(charts.size(), 3);
 }
 
+TEST(StandinLifetimeTest, EndsWhenItsBusGoesAway) {
+    TPrivateBus bus;
+    ASSERT_TRUE(bus.ok()) << bus.error().toStdString();
+    TStandinProcess standin;
+    ASSERT_TRUE(standin.start(standinProgram(), bus, fixturePath("platform.json")))
+        << standin.error().toStdString();
+    bus.end();
+    EXPECT_EQ(standin.waitForExit(), 1);
+}
+
 }  // namespace

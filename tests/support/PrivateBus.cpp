@@ -24,7 +24,9 @@ TPrivateBus::TPrivateBus() {
     m_address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
 }
 
-TPrivateBus::~TPrivateBus() {
+TPrivateBus::~TPrivateBus() { end(); }
+
+void TPrivateBus::end() {
     if (m_daemon.state() == QProcess::NotRunning) return;
     m_daemon.terminate();
     if (!m_daemon.waitForFinished(kStartWaitMs)) m_daemon.kill();
@@ -62,6 +64,15 @@ bool TStandinProcess::start(const QString& program, const TPrivateBus& bus,
         return false;
     }
     return true;
+}
+
+int TStandinProcess::waitForExit() {
+    if (!m_process || !m_process->waitForFinished(kStartWaitMs) ||
+        m_process->exitStatus() != QProcess::NormalExit)
+        return -1;
+    const int status = m_process->exitCode();
+    m_process.reset();
+    return status;
 }
 
 int TStandinProcess::end() {

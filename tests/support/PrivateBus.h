@@ -14,6 +14,7 @@ class TPrivateBus {
     TPrivateBus(const TPrivateBus&) = delete;
     TPrivateBus& operator=(const TPrivateBus&) = delete;
 
+    void end();  // ends the daemon now: every connection to it breaks
     bool ok() const { return !m_address.isEmpty(); }
     const QString& error() const { return m_error; }
     const QString& address() const { return m_address; }
@@ -39,6 +40,8 @@ class TStandinProcess {
     bool start(const QString& program, const TPrivateBus& bus, const QString& description);
     // SIGTERM, then waits for the exit; the exit status, or -1 when it did not end cleanly.
     int end();
+    // Waits for the stand-in to end by itself; its exit status, or -1 when it does not end.
+    int waitForExit();
     const QString& error() const { return m_error; }
 
   private:
