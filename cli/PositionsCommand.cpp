@@ -1,12 +1,14 @@
 #include "PositionsCommand.h"
 
 #include "CliCommand.h"
+#include "CliPlatform.h"
 #include "CliStartup.h"
 #include "OutputTarget.h"
 #include "RunOutcomeReporter.h"
 #include "SettingsArguments.h"
 #include "common/DecimalSeparator.h"
 #include "platformfiles/PositionsTextFile.h"
+#include "platformlink/DBusPlatformLink.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingsRun.h"
 
@@ -27,7 +29,7 @@ int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::
     if (!target.open()) return TCliStartup::fail(command, target.error(), err);
 
     RunSettings settings;
-    const TRunOutcome prepared = TSettingsRun::prepare(form, nullptr, settings);
+    const TRunOutcome prepared = TSettingsRun::prepare(form, &TCliPlatform::link(), settings);
     if (prepared.status != TRunOutcome::Status::Done)
         return TRunOutcomeReporter::reportFailure(prepared, form, err);
 

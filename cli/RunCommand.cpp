@@ -1,6 +1,7 @@
 #include "RunCommand.h"
 
 #include "CliCommand.h"
+#include "CliPlatform.h"
 #include "CliStartup.h"
 #include "OutputTarget.h"
 #include "RunOutcomeReporter.h"
@@ -8,6 +9,7 @@
 #include "SettingsArguments.h"
 #include "common/DecimalSeparator.h"
 #include "platformfiles/PositionsTextFile.h"
+#include "platformlink/DBusPlatformLink.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingsRun.h"
 
@@ -32,7 +34,7 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
         return TCliStartup::fail(command, target.error(), err);
     }
 
-    const TRunOutcome outcome = TSettingsRun::run(form);
+    const TRunOutcome outcome = TSettingsRun::run(form, &TCliPlatform::link());
     if (outcome.status != TRunOutcome::Status::Done)
         return TRunOutcomeReporter::reportFailure(outcome, form, err);
 

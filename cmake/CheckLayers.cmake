@@ -1,8 +1,8 @@
 # Include layering of the source tree, run as a test: cmake -DROOT=<tree> -P CheckLayers.cmake
-# Each folder of ROOT/src (and ROOT/cli, ROOT/cli/chart) may include project headers only from
-# the folders its row names, and the core folders no Qt module beyond Qt Core. Prints every
-# offending line as "file:line: includes X, which FOLDER must not use" and fails when there is
-# one.
+# Each folder of ROOT/src (and ROOT/cli, ROOT/cli/chart, each folder of ROOT/tools) may include
+# project headers only from the folders its row names, and the core folders no Qt module beyond
+# Qt Core. Prints every offending line as "file:line: includes X, which FOLDER must not use" and
+# fails when there is one.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
@@ -16,17 +16,18 @@ set(allowed_settings common platformfiles engine)
 set(allowed_platformlink common platformfiles engine)
 set(allowed_lookandfeel common)
 set(allowed_ui common platformfiles engine settings lookandfeel platformlink)
-set(allowed_cli common platformfiles engine settings)
+set(allowed_cli common platformfiles engine settings platformlink)
 # The command-line chart command draws with the window's charts; the rest of cli/ stays free of
 # widgets. Its own headers may also come from cli/.
-set(allowed_cli_chart common platformfiles engine settings lookandfeel ui)
+set(allowed_cli_chart common platformfiles engine settings platformlink lookandfeel ui)
 set(search_cli_chart cli)
+set(allowed_tools_standin common platformlink)
 set(project_folders common platformfiles engine settings platformlink lookandfeel ui)
 
 # Qt headers beyond Qt Core, by module folder or by the class names used in this program.
 set(gui_pattern "^(QtWidgets|QtGui|QtPrintSupport|QtDBus|QtTest)/|^Q(Widget|Application|GuiApplication|Dialog|MainWindow|Menu|Action|Label|LineEdit|PushButton|Image|Pixmap|Color|Painter|Font|Icon|Palette|Clipboard|Screen|Print[A-Za-z]*|DBus[A-Za-z]*|Test)$")
 set(no_gui common platformfiles engine settings cli)
-set(no_widgets platformlink)
+set(no_widgets platformlink tools_standin)
 
 set(violations 0)
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${ROOT}/src ${ROOT}/src/*)
@@ -42,6 +43,12 @@ endif()
 if(IS_DIRECTORY ${ROOT}/cli/chart)
   list(APPEND dirs cli/chart)
 endif()
+file(GLOB tools LIST_DIRECTORIES true RELATIVE ${ROOT}/tools ${ROOT}/tools/*)
+foreach(t ${tools})
+  if(IS_DIRECTORY ${ROOT}/tools/${t})
+    list(APPEND dirs "tools/${t}")
+  endif()
+endforeach()
 
 foreach(dir ${dirs})
   if(dir MATCHES "^src/")

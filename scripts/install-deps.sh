@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the tests and the benchmarks need, when missing.
 set -euo pipefail
 PKGS=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libqcustomplot-dev libgif-dev
-      zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick dbus
+      zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick dbus dbus-daemon
       dbus-x11 fonts-dejavu-core xdotool clang-format openbox poppler-utils)
 missing=()
 for p in "${PKGS[@]}"; do

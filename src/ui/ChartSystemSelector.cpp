@@ -1,3 +1,28 @@
 #include "ChartSystemSelector.h"
 
-void TChartSystemSelector::Button_CorvantisChartSystemClick() { notAvailableYet(); }
+#include "ChartIndicatorSelectorForm.h"
+#include "GeneralUtilities.h"
+#include "engine/PlatformLink.h"
+#include "platformlink/ChartSystemImport.h"
+#include "settings/ControlNames.h"
+#include "settings/SettingsForm.h"
+
+TChartSystemSelector::TChartSystemSelector(QWidget* window, TSettingsForm& form,
+                                           TPlatformLink& platform,
+                                           TChartIndicatorSelectorForm& selector)
+    : TWindowCommands(window), m_form(form), m_platform(platform), m_selector(selector) {}
+
+// The edits' texts go to the selector as they stand, blanks included.
+void TChartSystemSelector::Button_CorvantisChartSystemClick() {
+    if (!m_platform.isCorvantisRunning()) {
+        AVMessageDlgDefault(QLatin1String(TChartSystemImport::NotRunning), MessageKind::Error,
+                            MsgButton::Abort, MsgButton::Abort, owner());
+        return;
+    }
+    m_selector.SetChart(m_form.controlText(Ctl::Edit_Chart));
+    m_selector.SetSystem(m_form.controlText(Ctl::Edit_System));
+    m_selector.setReportNotRunning(true);
+    if (m_selector.ShowSelector(owner()) == MsgResult::Cancel) return;
+    m_form.setControlText(Ctl::Edit_Chart, m_selector.SelectedChart());
+    m_form.setControlText(Ctl::Edit_System, m_selector.SelectedSystem());
+}

@@ -1,14 +1,22 @@
 #include "ImportCommands.h"
 
+#include "ChartIndicatorSelectorForm.h"
 #include "DirectoryControl.h"
 #include "FilePickers.h"
 #include "GeneralUtilities.h"
+#include "engine/PlatformLink.h"
 #include "platformfiles/PerformanceFileImport.h"
+#include "platformlink/ChartSystemImport.h"
 #include "settings/ControlNames.h"
 #include "settings/SettingsForm.h"
 
-TImportCommands::TImportCommands(QWidget* window, const TSettingsForm& form, TFilePickers& pickers)
-    : TWindowCommands(window), m_form(form), m_pickers(pickers) {}
+TImportCommands::TImportCommands(QWidget* window, const TSettingsForm& form, TFilePickers& pickers,
+                                 TPlatformLink& platform, TChartIndicatorSelectorForm& selector)
+    : TWindowCommands(window),
+      m_form(form),
+      m_pickers(pickers),
+      m_platform(platform),
+      m_selector(selector) {}
 
 // Starts where the performance edit points; the data source settings are left as they are
 // and a successful import says nothing.
@@ -31,4 +39,30 @@ void TImportCommands::ConvertCorvantisSystemPerformanceFile1Click() {
     }
 }
 
-void TImportCommands::ImportCorvantisChartSystemPositionsData1Click() { notAvailableYet(); }
+// The selector starts from the data source's chart and system, which the import leaves as they
+// are. The save dialog does not ask before replacing a file.
+void TImportCommands::ImportCorvantisChartSystemPositionsData1Click() {
+    if (!m_platform.isCorvantisRunning()) {
+        AVMessageDlg(QLatin1String(TChartSystemImport::NotRunning), MessageKind::Information,
+                     MsgButton::Cancel, owner());
+        return;
+    }
+    m_selector.SetChart(m_form.controlText(Ctl::Edit_Chart));
+    m_selector.SetSystem(m_form.controlText(Ctl::Edit_System));
+    m_selector.setReportNotRunning(true);
+    if (m_selector.ShowSelector(owner()) == MsgResult::Cancel) return;
+    const QString chart = m_selector.SelectedChart();
+    const QString system = m_selector.SelectedSystem();
+
+    const QString target =
+        m_pickers.runSaveDialog(QStringLiteral("Save Position Data As"),
+                                TDirectoryControl::Instance().BuildPath(
+                                    TDirectoryControl::DataBase, {QStringLiteral("Positions")}),
+                                QString());
+    if (target.isEmpty()) return;
+    const TChartSystemImport::Result result =
+        TChartSystemImport::run(m_platform, chart, system, target);
+    if (!result.ok) {
+        AVMessageDlg(result.message, MessageKind::Information, MsgButton::Abort, owner());
+    }
+}

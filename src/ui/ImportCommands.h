@@ -1,17 +1,21 @@
 #pragma once
 // The Tool menu's imports: a system performance file converted into a positions text file,
-// and the positions of a chart and system of the running trading platform (not built yet).
-// Failures are shown as a message over the window.
+// and the positions of a chart and system of the running trading platform, picked with the
+// selector dialog, saved as one. Failures are shown as a message over the window; a cancelled
+// dialog ends the command without one.
 #include "WindowCommands.h"
 
+class TChartIndicatorSelectorForm;
 class TFilePickers;
+class TPlatformLink;
 class TSettingsForm;
 
 class TImportCommands : public TWindowCommands {
     Q_OBJECT
   public:
-    // form and pickers must outlive the commands.
-    TImportCommands(QWidget* window, const TSettingsForm& form, TFilePickers& pickers);
+    // form, pickers, platform and selector must outlive the commands.
+    TImportCommands(QWidget* window, const TSettingsForm& form, TFilePickers& pickers,
+                    TPlatformLink& platform, TChartIndicatorSelectorForm& selector);
 
   public Q_SLOTS:
     void ConvertCorvantisSystemPerformanceFile1Click();
@@ -20,4 +24,6 @@ class TImportCommands : public TWindowCommands {
   private:
     const TSettingsForm& m_form;
     TFilePickers& m_pickers;
+    TPlatformLink& m_platform;
+    TChartIndicatorSelectorForm& m_selector;
 };

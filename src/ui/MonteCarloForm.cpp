@@ -18,6 +18,7 @@
 
 #include "ActionButton.h"
 #include "BannerWidget.h"
+#include "ChartIndicatorSelectorForm.h"
 #include "ChartOutputCommands.h"
 #include "ChartSystemSelector.h"
 #include "DirectoryControl.h"
@@ -30,6 +31,7 @@
 #include "SettingsPanel.h"
 #include "lookandfeel/WindowPlacement.h"
 #include "lookandfeel/asWindowSizeAdjuster.h"
+#include "platformlink/DBusPlatformLink.h"
 #include "settings/ControlNames.h"
 #include "settings/KeyValueText.h"
 #include "settings/SettingsRun.h"
@@ -48,8 +50,13 @@ int intOrZero(const QString& text) {
 }
 }  // namespace
 
-TMonteCarloForm::TMonteCarloForm(QWidget* parent) : QMainWindow(parent) {
+TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
+    : QMainWindow(parent), m_platform(platform) {
     setObjectName(Ctl::MonteCarloForm);
+    if (m_platform == nullptr) {
+        m_ownPlatform = std::make_unique<TDBusPlatformLink>();
+        m_platform = m_ownPlatform.get();
+    }
     QFont verdana(QStringLiteral("Verdana"), 8);
     verdana.setStyleHint(QFont::SansSerif);
     setFont(verdana);
@@ -93,8 +100,9 @@ void TMonteCarloForm::createCommands() {
     m_chartOutput = new TChartOutputCommands(this, *m_pickers);
     m_estimator = new TEstimatorCommand(this, *m_settings);
     m_help = new THelpCommands(this);
-    m_chartSystem = new TChartSystemSelector(this);
-    m_import = new TImportCommands(this, *m_settings, *m_pickers);
+    m_selector = new TChartIndicatorSelectorForm(*m_platform, this);
+    m_chartSystem = new TChartSystemSelector(this, *m_settings, *m_platform, *m_selector);
+    m_import = new TImportCommands(this, *m_settings, *m_pickers, *m_platform, *m_selector);
 }
 
 void TMonteCarloForm::buildMenu() {
@@ -383,7 +391,7 @@ void TMonteCarloForm::setProgress(int percent) { m_settings->setProgress(percent
 // The run and the window's own commands
 
 void TMonteCarloForm::RunSimulation() {
-    const TRunOutcome outcome = TSettingsRun::run(*this, nullptr);
+    const TRunOutcome outcome = TSettingsRun::run(*this, m_platform);
     if (outcome.status == TRunOutcome::Status::Done) m_pages->PublishRun(outcome);
 }
 

@@ -4,18 +4,22 @@
 // them and wires them together. It is the TSettingsForm the engine reads the settings through,
 // answered by its settings page. One instance lives for the whole program; closing it offers to
 // save the current setting file, and unless the user cancels writes "Startup.ini" (failures to
-// read or write that file are silent).
+// read or write that file are silent). It owns the chart and system selector and, unless given
+// one, the link to the running platform on the session bus.
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 
 #include "settings/SettingsForm.h"
 
 class QAction;
 class QProgressBar;
 class TBannerWidget;
+class TChartIndicatorSelectorForm;
 class TChartOutputCommands;
 class TChartSystemSelector;
+class TDBusPlatformLink;
 class TEstimatorCommand;
 class TFilePickers;
 class THelpCommands;
@@ -28,7 +32,8 @@ class TSettingsPanel;
 class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     Q_OBJECT
   public:
-    explicit TMonteCarloForm(QWidget* parent = nullptr);
+    // platform, when given, must outlive the window (tests hand in a link to their own bus).
+    explicit TMonteCarloForm(QWidget* parent = nullptr, TDBusPlatformLink* platform = nullptr);
     ~TMonteCarloForm() override;
 
     // TSettingsForm: controls by object name; unknown names read empty and ignore writes.
@@ -65,6 +70,8 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     QProgressBar* progressBar() const { return m_progress; }
     TFilePickers* filePickers() const { return m_pickers; }
     TChartOutputCommands* chartOutput() const { return m_chartOutput; }
+    TChartIndicatorSelectorForm* chartIndicatorSelector() const { return m_selector; }
+    TDBusPlatformLink& platformLink() const { return *m_platform; }
 
   public Q_SLOTS:
     void Button_StartClick();  // Start, in the Simulation menu and on its button
@@ -104,4 +111,8 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     THelpCommands* m_help = nullptr;
     TChartSystemSelector* m_chartSystem = nullptr;
     TImportCommands* m_import = nullptr;
+
+    std::unique_ptr<TDBusPlatformLink> m_ownPlatform;
+    TDBusPlatformLink* m_platform = nullptr;
+    TChartIndicatorSelectorForm* m_selector = nullptr;
 };

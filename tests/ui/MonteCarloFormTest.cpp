@@ -608,17 +608,13 @@ TEST_F(MonteCarloFormTest, MenuItemAndButtonShareOneAction) {
 
 TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
     auto form = shownForm();
-    const char* items[] = {"ImportCorvantisChartSystemPositionsData1", "Content1",
-                           "ArdenvaleHomePage1", "About1"};
+    const char* items[] = {"Content1", "ArdenvaleHomePage1", "About1"};
     for (const char* item : items) {
         QAction* a = form->menuItem(QLatin1String(item));
         ASSERT_NE(a, nullptr) << item;
         a->trigger();
     }
-    const char* buttons[] = {"Button_CorvantisChartSystem"};
-    click(*form, "RB_CorvantisChartSystem");
-    for (const char* b : buttons) click(*form, b);
-    ASSERT_EQ(m_messages.size(), std::size(items) + std::size(buttons));
+    ASSERT_EQ(m_messages.size(), std::size(items));
     for (const ShownMessage& m : m_messages) {
         EXPECT_EQ(m.text, QStringLiteral("not available yet"));
         EXPECT_EQ(m.kind, MessageKind::Information);

@@ -1,0 +1,10 @@
+// Entry of the platform link tests: D-Bus needs a QCoreApplication; no display is needed.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
