@@ -615,10 +615,7 @@ TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
                            "Print1",
                            "SaveChartAs1",
                            "CopyChartToClipboard1",
-                           "ImportCorvantisChartSystemPositionsData1",
-                           "Content1",
-                           "ArdenvaleHomePage1",
-                           "About1"};
+                           "ImportCorvantisChartSystemPositionsData1"};
     for (const char* item : items) {
         QAction* a = form->menuItem(QLatin1String(item));
         ASSERT_NE(a, nullptr) << item;
