@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "lookandfeel/asXPThemeSupportTool.h"
 #include "ui/AVMessageDlgForm.h"
 #include "ui/DirectoryControl.h"
+#include "ui/GeneralUtilities.h"
+#include "ui/MonteCarloAboutForm.h"
 #include "ui/MonteCarloForm.h"
 #include "ui/SamplePositions.h"
 
@@ -29,13 +32,16 @@ int main(int argc, char* argv[]) {
     Q_INIT_RESOURCE(varsolo);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varsolo"));
+    QApplication::setWindowIcon(LoadIconResource(QStringLiteral("ICON_VARSOLO")));
     try {
+        TasXPThemeSupportTool::Instance().StartTheming();
         TDirectoryControl& dirs = TDirectoryControl::Instance();
         dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
         InstallSamplePositions(dirs);
 
         TMonteCarloForm form;
         AVMessageDlgForm();
+        MonteCarloAboutForm();
         form.show();
         return QApplication::exec();
     } catch (const std::exception& e) {

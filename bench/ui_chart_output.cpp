@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "common/SafeFile.h"
+#include "lookandfeel/asXPThemeSupportTool.h"
 #include "settings/ControlNames.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingsRun.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     auto* settingsPage = new QWidget;
     settingsPage->setObjectName(Ctl::TabSheet_Setup);
     TResultChartsPanel pages(settingsPage);
-    pages.ApplyChartColors();
+    pages.ApplyChartColors(TasXPThemeSupportTool::Instance().ThemesInUse());
     pages.PublishRun(outcome);
     g_pages = &pages;
 

@@ -10,6 +10,7 @@
 #include "RunOutcomeReporter.h"
 #include "SettingsArguments.h"
 #include "common/SafeFile.h"
+#include "lookandfeel/asXPThemeSupportTool.h"
 #include "settings/ControlNames.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingsRun.h"
@@ -142,7 +143,7 @@ int TChartCommand::execute(const QStringList& args, std::ostream& out, std::ostr
     const TRunOutcome outcome = TSettingsRun::run(form);
     if (outcome.status != TRunOutcome::Status::Done)
         return TRunOutcomeReporter::reportFailure(outcome, form, err);
-    pages.ApplyChartColors();
+    pages.ApplyChartColors(TasXPThemeSupportTool::Instance().ThemesInUse());
     pages.ApplyChartTitles(showTitle);
     pages.ApplyChartLegends(showLegend);
     pages.PublishRun(outcome);

@@ -1,8 +1,9 @@
 #pragma once
 // The object names of the main window's controls, menu items, pages and charts, and of the
-// positions-per-trial estimator's controls, as typed constants: the windows name their widgets
-// with them, the settings layer and the setting files address controls with them, so a
-// misspelt name does not compile. Each constant is spelt exactly as the name it stands for.
+// positions-per-trial estimator's and the About box's controls, as typed constants: the
+// windows name their widgets with them, the settings layer and the setting files address
+// controls with them, so a misspelt name does not compile. Each constant is spelt exactly as
+// the name it stands for.
 #include <QLatin1String>
 
 namespace Ctl {
@@ -12,6 +13,7 @@ inline constexpr QLatin1String ArdenvaleHomePage1{"ArdenvaleHomePage1"};
 inline constexpr QLatin1String BB_Cancel{"BB_Cancel"};
 inline constexpr QLatin1String BB_OK{"BB_OK"};
 inline constexpr QLatin1String Bevel1{"Bevel1"};
+inline constexpr QLatin1String BitBtn1{"BitBtn1"};
 inline constexpr QLatin1String Button_BrowseFile{"Button_BrowseFile"};
 inline constexpr QLatin1String Button_BrowsePerformance{"Button_BrowsePerformance"};
 inline constexpr QLatin1String Button_Clear{"Button_Clear"};
@@ -102,6 +104,7 @@ inline constexpr QLatin1String Label15{"Label15"};
 inline constexpr QLatin1String Label2{"Label2"};
 inline constexpr QLatin1String Label3{"Label3"};
 inline constexpr QLatin1String Label4{"Label4"};
+inline constexpr QLatin1String Label_Additional_Version_Text{"Label_Additional_Version_Text"};
 inline constexpr QLatin1String Label_ConservativeFixed_Margin{"Label_ConservativeFixed_Margin"};
 inline constexpr QLatin1String Label_ConservativeFixed_MaxDD{"Label_ConservativeFixed_MaxDD"};
 inline constexpr QLatin1String Label_ConservativeFixed_MaxSize{"Label_ConservativeFixed_MaxSize"};
@@ -118,6 +121,7 @@ inline constexpr QLatin1String Label_PercentRisk_MaxSize{"Label_PercentRisk_MaxS
 inline constexpr QLatin1String Label_PercentRisk_RiskPct{"Label_PercentRisk_RiskPct"};
 inline constexpr QLatin1String Label_PercentRisk_WorstLoss{"Label_PercentRisk_WorstLoss"};
 inline constexpr QLatin1String Label_SeedValue{"Label_SeedValue"};
+inline constexpr QLatin1String Label_VERSION_TEXT{"Label_VERSION_TEXT"};
 inline constexpr QLatin1String Label_Winners{"Label_Winners"};
 inline constexpr QLatin1String Label_WinningAmount{"Label_WinningAmount"};
 inline constexpr QLatin1String MI_ShowLegend{"MI_ShowLegend"};
@@ -125,6 +129,7 @@ inline constexpr QLatin1String MI_Showtitle{"MI_Showtitle"};
 inline constexpr QLatin1String MM_XP{"MM_XP"};
 inline constexpr QLatin1String MainMenu1{"MainMenu1"};
 inline constexpr QLatin1String Menu_Tool{"Menu_Tool"};
+inline constexpr QLatin1String MonteCarloAboutForm{"MonteCarloAboutForm"};
 inline constexpr QLatin1String MonteCarloForm{"MonteCarloForm"};
 inline constexpr QLatin1String Open1{"Open1"};
 inline constexpr QLatin1String OpenDialog1{"OpenDialog1"};
@@ -143,6 +148,8 @@ inline constexpr QLatin1String Panel_Top{"Panel_Top"};
 inline constexpr QLatin1String Print1{"Print1"};
 inline constexpr QLatin1String PrinterSetup1{"PrinterSetup1"};
 inline constexpr QLatin1String PrinterSetupDialog1{"PrinterSetupDialog1"};
+inline constexpr QLatin1String ProductNameLabel{"ProductNameLabel"};
+inline constexpr QLatin1String ProgramIconImage{"ProgramIconImage"};
 inline constexpr QLatin1String RB_CorvantisChartSystem{"RB_CorvantisChartSystem"};
 inline constexpr QLatin1String RB_Day{"RB_Day"};
 inline constexpr QLatin1String RB_Month{"RB_Month"};
@@ -172,4 +179,5 @@ inline constexpr QLatin1String TabSheet_OriginalPos_Dist{"TabSheet_OriginalPos_D
 inline constexpr QLatin1String TabSheet_ProfitDist{"TabSheet_ProfitDist"};
 inline constexpr QLatin1String TabSheet_Setup{"TabSheet_Setup"};
 inline constexpr QLatin1String TabSheet_WorstEquity{"TabSheet_WorstEquity"};
+inline constexpr QLatin1String WebLinkText{"WebLinkText"};
 }  // namespace Ctl

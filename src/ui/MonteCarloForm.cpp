@@ -31,6 +31,7 @@
 #include "SettingsPanel.h"
 #include "lookandfeel/WindowPlacement.h"
 #include "lookandfeel/asWindowSizeAdjuster.h"
+#include "lookandfeel/asXPThemeSupportTool.h"
 #include "platformlink/DBusPlatformLink.h"
 #include "settings/ControlNames.h"
 #include "settings/KeyValueText.h"
@@ -181,6 +182,7 @@ void TMonteCarloForm::buildMenu() {
     QMenu* help = addMenu(Ctl::Help1, QStringLiteral("&Help"));
     addCommand(help, Ctl::Content1, QStringLiteral("Content"), m_help,
                &THelpCommands::Content1Click);
+    menuItem(Ctl::Content1)->setShortcut(QKeySequence::HelpContents);
     help->addSeparator();
     addCommand(help, Ctl::ArdenvaleHomePage1, QStringLiteral("Ardenvale Home Page"), m_help,
                &THelpCommands::ArdenvaleHomePage1Click);
@@ -267,6 +269,13 @@ void TMonteCarloForm::FormCreate() {
         if (!folder.isEmpty()) QDir().mkpath(folder);
     }
     LoadWindowState();
+
+    TasXPThemeSupportTool& theme = TasXPThemeSupportTool::Instance();
+    theme.AddThemeCallback(this, [this] { ThemeChanged(); });
+    theme.SetMenusOwnerDrawn(true);
+    for (QLatin1String item :
+         {Ctl::File1, Ctl::Simulation1, Ctl::Chart1, Ctl::Menu_Tool, Ctl::Help1})
+        theme.HookMenuBarItem(menuBar(), menuItem(item));
 }
 
 void TMonteCarloForm::FormShow() {
@@ -274,7 +283,7 @@ void TMonteCarloForm::FormShow() {
     m_firstShow = false;
     m_settings->UpdateSizingControls();
     m_settings->UpdateDataSourceControls();
-    m_pages->ApplyChartColors();
+    m_pages->ApplyChartColors(TasXPThemeSupportTool::Instance().ThemesInUse());
     m_pages->ApplyChartTitles(m_showTitle->isChecked());
     m_pages->ApplyChartLegends(m_showLegend->isChecked());
 }
@@ -345,7 +354,9 @@ void TMonteCarloForm::SaveWindowState() {
     ini.writeFile(WindowStatePath());
 }
 
-void TMonteCarloForm::ThemeChanged() { m_pages->ApplyChartColors(); }
+void TMonteCarloForm::ThemeChanged() {
+    m_pages->ApplyChartColors(TasXPThemeSupportTool::Instance().ThemesInUse());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Access; the TSettingsForm role is the settings page's

@@ -124,10 +124,12 @@ void TResultChartsPanel::ApplyChartLegends(bool shown) {
     }
 }
 
-void TResultChartsPanel::ApplyChartColors() {
-    // Styled controls throughout under Qt: the charts take white.
+void TResultChartsPanel::ApplyChartColors(bool themesInUse) {
+    const QWidget* holder = parentWidget() != nullptr ? parentWidget() : this;
+    const QColor color =
+        themesInUse ? QColor(Qt::white) : holder->palette().color(QPalette::Window);
     for (TResultChart* c : m_charts) {
-        c->setChartColor(Qt::white);
+        c->setChartColor(color);
         c->replot(QCustomPlot::rpQueuedReplot);
     }
 }

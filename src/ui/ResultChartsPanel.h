@@ -21,7 +21,9 @@ class TResultChartsPanel : public QTabWidget {
     void ClearAllCharts();
     void ApplyChartTitles(bool shown);
     void ApplyChartLegends(bool shown);  // on the percentile charts, the only ones with legends
-    void ApplyChartColors();
+    // Panel and back wall of every chart: white when the platform style is themed, else the
+    // window colour of the panel that holds the pages (the button face).
+    void ApplyChartColors(bool themesInUse);
 
     TResultChart* chart(const QString& name) const;                  // nullptr for an unknown name
     const QList<TResultChart*>& charts() const { return m_charts; }  // in page order

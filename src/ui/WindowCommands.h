@@ -1,6 +1,6 @@
 #pragma once
 // Base of the main window's command families. The window owns each family; their messages and
-// dialogs open over it. A command that is not built yet answers with a message saying so.
+// dialogs open over it.
 #include <QObject>
 
 class QWidget;
@@ -12,7 +12,6 @@ class TWindowCommands : public QObject {
 
   protected:
     QWidget* owner() const { return m_owner; }
-    void notAvailableYet() const;
 
   private:
     QWidget* m_owner;

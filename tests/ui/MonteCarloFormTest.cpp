@@ -606,22 +606,6 @@ TEST_F(MonteCarloFormTest, MenuItemAndButtonShareOneAction) {
     EXPECT_EQ(m_messages[1].text, QStringLiteral("No chart on active page"));
 }
 
-TEST_F(MonteCarloFormTest, CommandsOfLaterWorkSayNotAvailableYet) {
-    auto form = shownForm();
-    const char* items[] = {"Content1", "ArdenvaleHomePage1", "About1"};
-    for (const char* item : items) {
-        QAction* a = form->menuItem(QLatin1String(item));
-        ASSERT_NE(a, nullptr) << item;
-        a->trigger();
-    }
-    ASSERT_EQ(m_messages.size(), std::size(items));
-    for (const ShownMessage& m : m_messages) {
-        EXPECT_EQ(m.text, QStringLiteral("not available yet"));
-        EXPECT_EQ(m.kind, MessageKind::Information);
-        EXPECT_EQ(m.buttons, MsgButton::Abort);
-    }
-}
-
 TEST_F(MonteCarloFormTest, ImportConvertsAPerformanceFileIntoAPositionsFile) {
     auto form = shownForm();
     TPerformanceFileWriter writer;
