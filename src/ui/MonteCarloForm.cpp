@@ -3,16 +3,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -29,12 +26,11 @@
 #include "ResultChartsPanel.h"
 #include "SettingFileCommands.h"
 #include "SettingsPanel.h"
-#include "lookandfeel/WindowPlacement.h"
+#include "WindowState.h"
 #include "lookandfeel/asWindowSizeAdjuster.h"
 #include "lookandfeel/asXPThemeSupportTool.h"
 #include "platformlink/DBusPlatformLink.h"
 #include "settings/ControlNames.h"
-#include "settings/KeyValueText.h"
 #include "settings/SettingsRun.h"
 
 namespace {
@@ -43,12 +39,6 @@ constexpr int kClientHeight = 426;
 constexpr int kMinimumWidth = 762;
 constexpr int kMinimumHeight = 480;
 constexpr int kTopPanelHeight = 105;
-
-int intOrZero(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
 }  // namespace
 
 TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
@@ -316,42 +306,25 @@ QString TMonteCarloForm::WindowStatePath() {
 }
 
 void TMonteCarloForm::LoadWindowState() {
-    const QString path = WindowStatePath();
-    if (!QFileInfo::exists(path)) {
+    const std::optional<TWindowState> state = TWindowState::load(WindowStatePath(), minimumSize());
+    if (!state) {
         move(0, 0);
         m_showTitle->setChecked(false);
         m_showLegend->setChecked(false);
         return;
     }
-    TKeyValueText ini;
-    if (!ini.readFile(path)) return;
-    // Bad numbers count as 0; the bounds are fitted to the screens there are now.
-    const QRect wanted(intOrZero(ini.value(u"Window_Left")), intOrZero(ini.value(u"Window_Top")),
-                       intOrZero(ini.value(u"Window_Width")),
-                       intOrZero(ini.value(u"Window_Height")));
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens.append(screen->availableGeometry());
-    const QRect bounds = TWindowPlacement::fit(wanted, minimumSize(), screens);
-    move(bounds.topLeft());
-    resize(bounds.size());
-    m_showTitle->setChecked(ini.value(u"Chart_Title") == QLatin1String("T"));
-    m_showLegend->setChecked(ini.value(u"Chart_Legend") == QLatin1String("T"));
+    if (state->bounds.isValid()) {
+        move(state->bounds.topLeft());
+        resize(state->bounds.size());
+    }
+    m_showTitle->setChecked(state->chartTitle);
+    m_showLegend->setChecked(state->chartLegend);
 }
 
 void TMonteCarloForm::SaveWindowState() {
-    // Position is the frame's corner and size the window without its frame: what move() and
-    // resize() take back on the next start.
-    TKeyValueText ini;
-    ini.append(QStringLiteral("Window_Left"), QString::number(x()));
-    ini.append(QStringLiteral("Window_Top"), QString::number(y()));
-    ini.append(QStringLiteral("Window_Width"), QString::number(width()));
-    ini.append(QStringLiteral("Window_Height"), QString::number(height()));
-    const QString t = QStringLiteral("T");
-    const QString f = QStringLiteral("F");
-    ini.append(QStringLiteral("Chart_Title"), m_showTitle->isChecked() ? t : f);
-    ini.append(QStringLiteral("Chart_Legend"), m_showLegend->isChecked() ? t : f);
-    ini.writeFile(WindowStatePath());
+    const TWindowState state{QRect(pos(), size()), m_showTitle->isChecked(),
+                             m_showLegend->isChecked()};
+    state.save(WindowStatePath());
 }
 
 void TMonteCarloForm::ThemeChanged() {

@@ -1,0 +1,20 @@
+#pragma once
+// What "Startup.ini" keeps of the main window between starts: its bounds (the frame's corner
+// and the size without the frame, as move() and resize() take them) and the two chart
+// switches. Reading and writing fail silently, as the file is only a convenience.
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+struct TWindowState {
+    QRect bounds;
+    bool chartTitle = false;
+    bool chartLegend = false;
+
+    // Nothing when the file does not exist; the default state when it cannot be read. Numbers
+    // that do not convert count as 0; the bounds are fitted to the screens there are now, and
+    // never below minimum.
+    static std::optional<TWindowState> load(const QString& path, const QSize& minimum);
+    void save(const QString& path) const;
+};
