@@ -64,12 +64,18 @@ bool TPositionSource::loadSourcePositions(const TSourceSpec& source, TPlatformLi
                 "System Performance File specified does not exist",
                 "Error reading system performance file"};
             double days = 0;
+            TClosedPositionExtractor::Failure why;
             const bool ok = loadFile(source.fileName, performance, positions, failure,
-                                     [&days](const QString& name, MyDoubleList& list) {
+                                     [&days, &why](const QString& name, MyDoubleList& list) {
                                          return TClosedPositionExtractor::extractClosedPositions(
-                                             name, list, days);
+                                             name, list, days, why);
                                      });
             if (ok) sourceDays = days;
+            if (!ok && why.temporaryFile) {
+                failure = TRunFailure{why.reason, TRunFailure::Field::None, false, {}};
+            } else if (!ok && !why.reason.isEmpty() && failure.detail.isEmpty()) {
+                failure.detail = why.reason;
+            }
             return ok;
         }
         case TSourceKind::ChartSystem: {

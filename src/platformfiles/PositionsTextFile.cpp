@@ -213,7 +213,6 @@ QByteArray separatorBytes(QChar separator) { return QString(separator).toLocal8B
 
 }  // namespace
 
-
 bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions) {
     return load(fileName, positions, TDecimalSeparator::system());
 }
