@@ -66,7 +66,11 @@ int TEstimateCommand::execute(const QStringList& args, std::ostream& out, std::o
     qint32 count = 0;
     double sourceDays = 0;
     QString message;
-    if (!TRunSettingsReader::readSourcePositionCount(form, nullptr, count, sourceDays, &message)) {
+    QString warning;
+    const bool counted = TRunSettingsReader::readSourcePositionCount(
+        form, nullptr, count, sourceDays, &message, &warning);
+    if (!warning.isEmpty()) err << warning.toLocal8Bit().constData() << '\n';
+    if (!counted) {
         TRunOutcome refused;
         refused.status = TRunOutcome::Status::Refused;
         refused.message = message;

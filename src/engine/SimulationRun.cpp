@@ -65,7 +65,7 @@ TRunOutcome::Status TSimulationRun::prepare(const TRunRequest& request, TPlatfor
                                             TPreparedPositions& prepared, TRunOutcome& failed) {
     TRunFailure failure;
     if (!TPositionSource::loadSourcePositions(request.source, platform, prepared.positions,
-                                              prepared.sourceDays, failure)) {
+                                              prepared.sourceDays, failure, &prepared.warning)) {
         failed = refused(std::move(failure));
         return failed.status;
     }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "ActionButton.h"
@@ -384,6 +385,11 @@ void TMonteCarloForm::setProgress(int percent) { m_settings->setProgress(percent
 
 void TMonteCarloForm::RunSimulation() {
     const TRunOutcome outcome = TSettingsRun::run(*this, nullptr);
+    // The status bar appears with the first warning; a run without one clears it.
+    if (!outcome.warning.isEmpty())
+        statusBar()->showMessage(outcome.warning);
+    else if (auto* bar = findChild<QStatusBar*>())
+        bar->clearMessage();
     if (outcome.status == TRunOutcome::Status::Done) m_pages->PublishRun(outcome);
 }
 
