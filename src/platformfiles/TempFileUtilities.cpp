@@ -38,7 +38,10 @@ bool TTempFileUtilities::createTimestampedFile(const QString& folder, const QStr
 bool TTempFileUtilities::openUnnamedTempFile(QFile& file, QString& error) {
     error.clear();
     const QString folder = getTempFolder();
-    const QString shown = folder.isEmpty() ? QDir::tempPath() : folder;
+    // Without a folder the system's own answer is empty: name the one it was asked for.
+    const QString shown = !folder.isEmpty()                       ? folder
+                          : qEnvironmentVariableIsEmpty("TMPDIR") ? QStringLiteral("/tmp")
+                                                                  : qEnvironmentVariable("TMPDIR");
     const auto fail = [&](int code) {
         error = QStringLiteral("Cannot create file in the temporary folder \"%1\": %2")
                     .arg(shown, QString::fromLocal8Bit(std::strerror(code)));
