@@ -86,7 +86,9 @@ TRunOutcome TSimulationRun::run(const TRunRequest& request, TPlatformLink* platf
     TPreparedPositions prepared;
     TRunOutcome failed;
     if (prepare(request, platform, prepared, failed) != TRunOutcome::Status::Done) return failed;
-    return runPrepared(request, prepared, progress);
+    TRunOutcome outcome = runPrepared(request, prepared, progress);
+    outcome.warning = prepared.warning;
+    return outcome;
 }
 
 TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPositions& prepared,
