@@ -9,7 +9,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "CompressedStringListFile.h"
 #include "TempFileError.h"
@@ -82,23 +82,39 @@ int TasFastFileLoader::slotCountFor(qint64 textSize) {
 int TasFastFileLoader::slotCountFor(qint64 textSize, std::string_view sample) {
     int slots = slotCountFor(textSize);
     if (sample.empty()) return slots;
-    // Distinct keys, not lines: lines that repeat one key need a single slot.
-    std::unordered_set<std::string_view> keys;
+    // Distinct keys, not lines: lines that repeat one key need a single slot. The keys of the
+    // first kSampleLines lines are counted by their hashes in a small table, and the share of
+    // the text those lines cover tells what the whole may hold.
+    constexpr std::size_t kSampleLines = 32768;
+    std::vector<std::uint32_t> seen(kSampleLines * 2, 0);
+    std::size_t keys = 0;
+    std::size_t lines = 0;
     const char* p = sample.data();
     const char* const end = p + sample.size();
-    while (p < end) {
+    while (p < end && lines < kSampleLines) {
         const char* q = p;
         while (q < end && !kLineEnd[static_cast<unsigned char>(*q)]) ++q;
         const std::string_view line(p, static_cast<std::size_t>(q - p));
-        if (!line.empty()) keys.insert(line.substr(0, line.find('=')));
         p = q + 1;
+        if (line.empty()) continue;
+        ++lines;
+        const std::uint32_t hash =
+            std::max<std::uint32_t>(TasFastLookupTable::keyHash(line.substr(0, line.find('='))), 1);
+        std::size_t i = hash % seen.size();
+        while (seen[i] != 0 && seen[i] != hash) i = (i + 1) % seen.size();
+        if (seen[i] == 0) {
+            seen[i] = hash;
+            ++keys;
+        }
     }
+    const std::size_t covered =
+        std::min<std::size_t>(static_cast<std::size_t>(p - sample.data()), sample.size());
     // Room for every expected key with a quarter of the slots to spare, but never more index
     // than text: the sample only suggests what the rest holds, and the index grows when more
     // distinct keys come.
-    const double expected = static_cast<double>(keys.size()) *
+    const double expected = static_cast<double>(keys) *
                             static_cast<double>(std::max<qint64>(textSize, 1)) /
-                            static_cast<double>(sample.size());
+                            static_cast<double>(std::max<std::size_t>(covered, 1));
     const double wanted =
         std::min(expected * 1.4 + 1, static_cast<double>(textSize / kBytesPerSlot));
     if (wanted > slots) slots = wanted > 0x3FFFFFFF ? 0x3FFFFFFF : static_cast<int>(wanted);

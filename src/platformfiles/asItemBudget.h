@@ -3,9 +3,9 @@
 // cannot describe more items than it has keys, so a reader starts with the loader's key count
 // and charges every list count it is about to honour; a count beyond what is left fails the
 // read before anything is allocated. A key costs a few bytes of text while an item of a list
-// may take hundreds of bytes in memory, so the items' memory is charged as well, against a
-// few times the file's text: a count of items whose keys are all missing can no longer make a
-// small file take gigabytes.
+// may take hundreds of bytes in memory, so the items' memory is charged as well, against the
+// size of the file's text and a little more for any file: a count of items whose keys are all
+// missing can no longer make a small file take gigabytes.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,8 +14,8 @@ class TasItemBudget {
   public:
     // Item memory allowed per byte of keyed text, and on top of it for any file, so that a
     // small file whose items are described by a few keys each is never refused.
-    static constexpr long long kBytesPerTextByte = 4;
-    static constexpr long long kBytesForAnyFile = 64LL << 20;
+    static constexpr long long kBytesPerTextByte = 1;
+    static constexpr long long kBytesForAnyFile = 16LL << 20;
 
     explicit TasItemBudget(long long items, long long textBytes = -1)
         : remaining_(items),
