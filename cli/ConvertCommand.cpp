@@ -12,6 +12,8 @@ int TConvertCommand::execute(const QStringList& args, std::ostream&, std::ostrea
     const TPerformanceFileImport::Result result = TPerformanceFileImport::run(args[0], args[1]);
     if (!result.ok) {
         err << result.message.toLocal8Bit().constData() << '\n';
+        if (!result.detail.isEmpty())
+            err << '(' << result.detail.toLocal8Bit().constData() << ")\n";
         return CliExit::Refused;
     }
     return CliExit::Done;

@@ -1,12 +1,14 @@
 #include "EstimateCommand.h"
 
 #include "CliCommand.h"
+#include "CliPlatform.h"
 #include "CliStartup.h"
 #include "RunOutcomeReporter.h"
 #include "SettingsArguments.h"
 #include "common/DecimalSeparator.h"
 #include "common/NumberConversion.h"
 #include "engine/PositionsPerTrialEstimator.h"
+#include "platformlink/DBusPlatformLink.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/RunSettingsReader.h"
 
@@ -66,7 +68,11 @@ int TEstimateCommand::execute(const QStringList& args, std::ostream& out, std::o
     qint32 count = 0;
     double sourceDays = 0;
     QString message;
-    if (!TRunSettingsReader::readSourcePositionCount(form, nullptr, count, sourceDays, &message)) {
+    QString warning;
+    const bool counted = TRunSettingsReader::readSourcePositionCount(
+        form, &TCliPlatform::link(), count, sourceDays, &message, &warning);
+    if (!warning.isEmpty()) err << warning.toLocal8Bit().constData() << '\n';
+    if (!counted) {
         TRunOutcome refused;
         refused.status = TRunOutcome::Status::Refused;
         refused.message = message;

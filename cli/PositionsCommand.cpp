@@ -30,6 +30,7 @@ int TPositionsCommand::execute(const QStringList& args, std::ostream& out, std::
 
     RunSettings settings;
     const TRunOutcome prepared = TSettingsRun::prepare(form, &TCliPlatform::link(), settings);
+    if (!prepared.warning.isEmpty()) err << prepared.warning.toLocal8Bit().constData() << '\n';
     if (prepared.status != TRunOutcome::Status::Done)
         return TRunOutcomeReporter::reportFailure(prepared, form, err);
 

@@ -35,6 +35,7 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
     }
 
     const TRunOutcome outcome = TSettingsRun::run(form, &TCliPlatform::link());
+    if (!outcome.warning.isEmpty()) err << outcome.warning.toLocal8Bit().constData() << '\n';
     if (outcome.status != TRunOutcome::Status::Done)
         return TRunOutcomeReporter::reportFailure(outcome, form, err);
 

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "common/DecimalSeparator.h"
 #include "platformfiles/ClosedPositionExtractor.h"
 #include "platformfiles/PositionsTextFile.h"
 
@@ -44,19 +45,24 @@ bool loadFile(const QString& typedName, const FileSource& source, MyDoubleList& 
 
 bool TPositionSource::loadSourcePositions(const TSourceSpec& source, TPlatformLink* platform,
                                           MyDoubleList& positions, double& sourceDays,
-                                          TRunFailure& failure) {
+                                          TRunFailure& failure, QString* warning) {
     positions.clear();
     sourceDays = 0;
+    if (warning) warning->clear();
 
     switch (source.kind) {
         case TSourceKind::TextFile: {
             static constexpr FileSource text{
                 TRunFailure::Field::PositionsFile, "Text File field is empty",
                 "Text File specified does not exist", "Error reading position text file"};
-            return loadFile(source.fileName, text, positions, failure,
-                            [](const QString& name, MyDoubleList& list) {
-                                return TPositionsTextFile::load(name, list);
-                            });
+            TPositionsTextFile::ReadCounts counts;
+            const bool ok = loadFile(source.fileName, text, positions, failure,
+                                     [&counts](const QString& name, MyDoubleList& list) {
+                                         return TPositionsTextFile::load(name, list, counts);
+                                     });
+            if (ok && warning)
+                *warning = TPositionsTextFile::skippedWarning(counts, TDecimalSeparator::system());
+            return ok;
         }
         case TSourceKind::PerformanceFile: {
             static constexpr FileSource performance{
@@ -64,12 +70,18 @@ bool TPositionSource::loadSourcePositions(const TSourceSpec& source, TPlatformLi
                 "System Performance File specified does not exist",
                 "Error reading system performance file"};
             double days = 0;
+            TClosedPositionExtractor::Failure why;
             const bool ok = loadFile(source.fileName, performance, positions, failure,
-                                     [&days](const QString& name, MyDoubleList& list) {
+                                     [&days, &why](const QString& name, MyDoubleList& list) {
                                          return TClosedPositionExtractor::extractClosedPositions(
-                                             name, list, days);
+                                             name, list, days, why);
                                      });
             if (ok) sourceDays = days;
+            if (!ok && why.temporaryFile) {
+                failure = TRunFailure{why.reason, TRunFailure::Field::None, false, {}};
+            } else if (!ok && !why.reason.isEmpty() && failure.detail.isEmpty()) {
+                failure.detail = why.reason;
+            }
             return ok;
         }
         case TSourceKind::ChartSystem: {

@@ -11,10 +11,11 @@ class TPositionSource {
   public:
     // Empties positions and sets sourceDays to 0 first. True when the list was filled (the
     // source kind None gives an empty list); false with failure set. platform nullptr counts
-    // as the platform not running.
+    // as the platform not running. warning, when given, gets a warning about a list that
+    // loaded (most lines of a positions text file skipped as not numbers), or is emptied.
     static bool loadSourcePositions(const TSourceSpec& source, TPlatformLink* platform,
                                     MyDoubleList& positions, double& sourceDays,
-                                    TRunFailure& failure);
+                                    TRunFailure& failure, QString* warning = nullptr);
 
     // The static model: W entries of +A, L of -B, then 100 - W - L of 0. False with failure
     // set (no field to focus); positions is then left empty.

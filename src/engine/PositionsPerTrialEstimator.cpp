@@ -45,10 +45,12 @@ qint32 TPositionsPerTrialEstimator::estimateForDuration(qint32 positionCount, do
 
 bool TPositionsPerTrialEstimator::countSourcePositions(const TSourceSpec& source,
                                                        TPlatformLink* platform, qint32& count,
-                                                       double& sourceDays, TRunFailure& failure) {
+                                                       double& sourceDays, TRunFailure& failure,
+                                                       QString* warning) {
     count = 0;
     MyDoubleList positions;
-    if (!TPositionSource::loadSourcePositions(source, platform, positions, sourceDays, failure))
+    if (!TPositionSource::loadSourcePositions(source, platform, positions, sourceDays, failure,
+                                              warning))
         return false;
     if (positions.empty()) {
         failure = TPositionSource::emptyListFailure();

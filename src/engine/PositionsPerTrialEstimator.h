@@ -27,8 +27,10 @@ class TPositionsPerTrialEstimator {
     // The positions of source counted as a run loads them, before sorting and pre-processing,
     // with the days of trading the source covers (0 when it does not say). False with failure
     // set when the source refuses or gives no positions. platform may be nullptr.
+    // warning, when given, gets the source's warning (see TPositionSource).
     static bool countSourcePositions(const TSourceSpec& source, TPlatformLink* platform,
-                                     qint32& count, double& sourceDays, TRunFailure& failure);
+                                     qint32& count, double& sourceDays, TRunFailure& failure,
+                                     QString* warning = nullptr);
 
     // Days as the estimator shows them: three decimals with the given separator, no grouping;
     // empty when they are not above 0.

@@ -21,6 +21,9 @@ struct TRunOutcome {
     Status status = Status::Silent;
     QString message;      // Refused: the message to show. Silent: which reason, for the CLI.
     TRunFailure failure;  // Refused only
+    // The data source's warning (most lines of a positions text file were not numbers); the
+    // run went on. Empty without one.
+    QString warning;
 
     QString title;  // "Run m/d h:n:s"
     // The generator's starting state as the signed number one types into Seed Value: a run

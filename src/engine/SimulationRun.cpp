@@ -65,7 +65,7 @@ TRunOutcome::Status TSimulationRun::prepare(const TRunRequest& request, TPlatfor
                                             TPreparedPositions& prepared, TRunOutcome& failed) {
     TRunFailure failure;
     if (!TPositionSource::loadSourcePositions(request.source, platform, prepared.positions,
-                                              prepared.sourceDays, failure)) {
+                                              prepared.sourceDays, failure, &prepared.warning)) {
         failed = refused(std::move(failure));
         return failed.status;
     }
@@ -86,7 +86,9 @@ TRunOutcome TSimulationRun::run(const TRunRequest& request, TPlatformLink* platf
     TPreparedPositions prepared;
     TRunOutcome failed;
     if (prepare(request, platform, prepared, failed) != TRunOutcome::Status::Done) return failed;
-    return runPrepared(request, prepared, progress);
+    TRunOutcome outcome = runPrepared(request, prepared, progress);
+    outcome.warning = prepared.warning;
+    return outcome;
 }
 
 TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPositions& prepared,

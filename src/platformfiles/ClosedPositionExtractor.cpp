@@ -1,12 +1,22 @@
 #include "ClosedPositionExtractor.h"
 
 #include <exception>
+#include <new>
 
+#include "TempFileError.h"
 #include "asFastFileLoader.h"
 #include "asTradingSystemData.h"
 
 bool TClosedPositionExtractor::extractClosedPositions(const QString& fileName,
                                                       MyDoubleList& positions, double& sourceDays) {
+    Failure failure;
+    return extractClosedPositions(fileName, positions, sourceDays, failure);
+}
+
+bool TClosedPositionExtractor::extractClosedPositions(const QString& fileName,
+                                                      MyDoubleList& positions, double& sourceDays,
+                                                      Failure& failure) {
+    failure = Failure();
     positions.clear();
     try {
         const TasFastFileLoader loader(fileName);
@@ -26,7 +36,11 @@ bool TClosedPositionExtractor::extractClosedPositions(const QString& fileName,
         data.computeDaysSpanned();
         sourceDays = data.daysSpanned();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        failure.temporaryFile = dynamic_cast<const TTempFileError*>(&e) != nullptr;
+        failure.reason = dynamic_cast<const std::bad_alloc*>(&e) != nullptr
+                             ? QStringLiteral("Not enough memory")
+                             : QString::fromLocal8Bit(e.what());
         positions.clear();
         positions.shrink_to_fit();
         return false;

@@ -14,4 +14,14 @@ class TClosedPositionExtractor {
     // memory exhaustion) returns false with positions empty and sourceDays untouched.
     static bool extractClosedPositions(const QString& fileName, MyDoubleList& positions,
                                        double& sourceDays);
+
+    // Why an extraction failed: for want of a temporary file (its folder is missing, cannot
+    // be written or is full; the performance file is not to blame), or because of the file
+    // itself; reason holds the reader's or the system's words, empty when there are none.
+    struct Failure {
+        bool temporaryFile = false;
+        QString reason;
+    };
+    static bool extractClosedPositions(const QString& fileName, MyDoubleList& positions,
+                                       double& sourceDays, Failure& failure);
 };

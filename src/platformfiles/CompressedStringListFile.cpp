@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "TempFileError.h"
+
 namespace {
 
 constexpr char kMagic[] = "CORVANTIS";
@@ -14,13 +16,14 @@ constexpr int kMagicSize = 9;
 constexpr qint64 kInputPiece = 256 * 1024;
 constexpr qint64 kOutputPiece = 256 * 1024;
 
+enum class Inflation { Whole, Cut, WriteFailed };
+
 // Inflates what follows the header into out, piece by piece; stops at the end of the stream,
-// at the first error or at the limit. True only when the stream ended whole and all of it
-// was written.
-bool inflateStream(QFile& in, QFile& out, qint64 limit) {
+// at the first error, at a failed write or at the limit.
+Inflation inflateStream(QFile& in, QFile& out, qint64 limit) {
     z_stream zs;
     std::memset(&zs, 0, sizeof zs);
-    if (inflateInit(&zs) != Z_OK) return false;
+    if (inflateInit(&zs) != Z_OK) return Inflation::Cut;
     const std::unique_ptr<unsigned char[]> input(new unsigned char[kInputPiece]);
     const std::unique_ptr<unsigned char[]> output(new unsigned char[kOutputPiece]);
     qint64 written = 0;
@@ -41,18 +44,22 @@ bool inflateStream(QFile& in, QFile& out, qint64 limit) {
             if (produced > 0 &&
                 out.write(reinterpret_cast<const char*>(output.get()), produced) != produced) {
                 inflateEnd(&zs);
-                return false;
+                return Inflation::WriteFailed;
             }
             written += produced;
             // Output beyond the limit ends the inflation; reaching it exactly cuts nothing yet.
             if (damaged || produced < came) {
                 inflateEnd(&zs);
-                return false;
+                return Inflation::Cut;
             }
         } while (zs.avail_out == 0 && status != Z_STREAM_END);
     }
     inflateEnd(&zs);
-    return status == Z_STREAM_END;
+    return status == Z_STREAM_END ? Inflation::Whole : Inflation::Cut;
+}
+
+[[noreturn]] void failedWrite(const QFile& out) {
+    throw TTempFileError("Cannot write the temporary file: " + out.errorString().toStdString());
 }
 
 }  // namespace
@@ -88,25 +95,34 @@ bool TCompressedStringListFile::decompressToTempFile(const QString& fileName,
     if (whole) *whole = false;
     Header header;
     if (!isCompressedStringListFile(fileName, header)) return false;
+    tempFile = std::make_unique<QFile>(tempFileName);
+    if (tempFileName.isEmpty() || !tempFile->open(QIODevice::ReadWrite | QIODevice::Truncate))
+        throw std::runtime_error("Cannot create file " + tempFileName.toStdString());
+    return decompressInto(fileName, *tempFile, inflatedSize, limit, whole);
+}
+
+bool TCompressedStringListFile::decompressInto(const QString& fileName, QFile& out,
+                                               qint64& inflatedSize, qint64 limit, bool* whole) {
+    inflatedSize = 0;
+    if (whole) *whole = false;
+    Header header;
+    if (!isCompressedStringListFile(fileName, header)) return false;
 
     QFile in(fileName);
     if (!in.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open file " + fileName.toStdString());
-    tempFile = std::make_unique<QFile>(tempFileName);
-    if (tempFileName.isEmpty() || !tempFile->open(QIODevice::ReadWrite | QIODevice::Truncate))
-        throw std::runtime_error("Cannot create file " + tempFileName.toStdString());
 
     // The file may have changed since the first look; a header that no longer passes leaves
-    // the temporary file empty.
-    bool complete = false;
+    // the output empty.
+    Inflation result = Inflation::Cut;
     if (in.read(header.data(), kHeaderSize) == kHeaderSize && checkCompressedHeader(header)) {
         char reserved[4];
         if (in.read(reserved, sizeof reserved) == sizeof reserved)
-            complete = inflateStream(in, *tempFile, limit > 0 ? limit : inflationLimit(in.size()));
+            result = inflateStream(in, out, limit > 0 ? limit : inflationLimit(in.size()));
     }
-    if (!tempFile->flush()) complete = false;
-    if (whole) *whole = complete;
-    inflatedSize = tempFile->size();
-    tempFile->seek(0);
+    if (result == Inflation::WriteFailed || !out.flush()) failedWrite(out);
+    if (whole) *whole = result == Inflation::Whole;
+    inflatedSize = out.size();
+    out.seek(0);
     return true;
 }

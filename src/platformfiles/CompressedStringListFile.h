@@ -27,9 +27,15 @@ class TCompressedStringListFile {
     // cannot be created. A limit of 0 or less stands for inflationLimit(the file's size).
     // whole, when given, tells whether the stream ended whole and all of it was written, so
     // that the text's last bytes are the end of the keyed text and not the cut of a damage.
+    // A write to the temporary file that fails (a full folder) throws TTempFileError: the
+    // text would be cut short without a sign of it.
     static bool decompressToTempFile(const QString& fileName, const QString& tempFileName,
                                      std::unique_ptr<QFile>& tempFile, qint64& inflatedSize,
                                      qint64 limit = 0, bool* whole = nullptr);
+    // The same into out, a file already open for reading and writing (and empty), which is
+    // left open, rewound.
+    static bool decompressInto(const QString& fileName, QFile& out, qint64& inflatedSize,
+                               qint64 limit = 0, bool* whole = nullptr);
 
     static qint64 inflationLimit(qint64 compressedSize);
 };

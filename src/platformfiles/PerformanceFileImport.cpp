@@ -20,10 +20,13 @@ TPerformanceFileImport::Result TPerformanceFileImport::run(const QString& source
                                                            const QString& targetFile) {
     MyDoubleList positions;
     double days = 0;
-    if (!TClosedPositionExtractor::extractClosedPositions(sourceFile, positions, days))
-        return {false, QString::fromLatin1(ReadError)};
+    TClosedPositionExtractor::Failure failure;
+    if (!TClosedPositionExtractor::extractClosedPositions(sourceFile, positions, days, failure)) {
+        if (failure.temporaryFile) return {false, failure.reason, {}};
+        return {false, QString::fromLatin1(ReadError), failure.reason};
+    }
     if (!TPositionsTextFile::save(targetFile, positions))
-        return {false, QString::fromLatin1(WriteError)};
+        return {false, QString::fromLatin1(WriteError), {}};
     return {};
 }
 

@@ -9,6 +9,7 @@ class TPerformanceFileImport {
     struct Result {
         bool ok = true;
         QString message;  // the import command's message when not ok
+        QString detail;   // why, when the message alone does not say; may be empty
     };
 
     static constexpr const char* ReadError =
@@ -16,7 +17,9 @@ class TPerformanceFileImport {
     static constexpr const char* WriteError = "Errors encountered while writing position data";
 
     // Reads the closed positions of source and writes them to target (replacing it). A
-    // source that cannot be read leaves target untouched.
+    // source that cannot be read leaves target untouched. A source that is not a regular
+    // file is refused before it is read; a missing or unusable temporary folder gives its own
+    // message instead of blaming the source.
     static Result run(const QString& sourceFile, const QString& targetFile);
 
     // The open dialog's start: the folder of the edit's text when it is not empty and exists,

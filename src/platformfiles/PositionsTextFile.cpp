@@ -152,10 +152,12 @@ constexpr std::size_t ChunkSize = std::size_t(1) << 18;
 
 // Calls onLine(begin, end) for every non-empty line, without its end. CR, LF and CR LF end a
 // line; NUL ends the text. False when reading fails.
+// A UTF-8 byte-order mark (written by some editors) at the start of the text is skipped.
 template <typename OnLine>
 bool forEachLine(QFile& file, std::vector<char>& buf, OnLine&& onLine) {
     std::size_t keep = 0;
     bool skipLf = false;  // the last piece ended with CR: a LF starting the next one belongs to it
+    bool first = true;
     for (;;) {
         if (keep == buf.size()) buf.resize(buf.size() * 2);
         const qint64 got = file.read(buf.data() + keep, qint64(buf.size() - keep));
@@ -163,6 +165,8 @@ bool forEachLine(QFile& file, std::vector<char>& buf, OnLine&& onLine) {
         const bool eof = got == 0;
         const char* p = buf.data();
         const char* const end = p + keep + std::size_t(got);
+        if (first && end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
+        first = false;
         if (skipLf && p < end && *p == '\n') ++p;
         skipLf = false;
         for (;;) {
@@ -195,24 +199,31 @@ bool forEachLine(QFile& file, std::vector<char>& buf, OnLine&& onLine) {
     }
 }
 
-// An upper bound of the number of lines: every line end plus a last unended line.
+// An upper bound of the number of lines: every line end (CR LF counts once) plus a last
+// unended line.
 bool countLines(QFile& file, std::vector<char>& buf, std::size_t& count) {
     count = 1;
+    bool afterCr = false;
     for (;;) {
         const qint64 got = file.read(buf.data(), qint64(buf.size()));
         if (got < 0) return false;
         if (got == 0) return true;
         std::size_t n = 0;
-        for (const char *q = buf.data(), *e = q + got; q < e; ++q)
-            n += std::size_t(*q == '\n') + std::size_t(*q == '\r');
+        for (const char *q = buf.data(), *e = q + got; q < e; ++q) {
+            n += std::size_t(*q == '\r') + std::size_t(*q == '\n' && !afterCr);
+            afterCr = *q == '\r';
+        }
         count += n;
     }
+}
+
+bool isBlank(const char* b, const char* e) {
+    return std::all_of(b, e, [](char c) { return static_cast<unsigned char>(c) <= 32; });
 }
 
 QByteArray separatorBytes(QChar separator) { return QString(separator).toLocal8Bit(); }
 
 }  // namespace
-
 
 bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions) {
     return load(fileName, positions, TDecimalSeparator::system());
@@ -223,7 +234,12 @@ bool TPositionsTextFile::save(const QString& fileName, const MyDoubleList& posit
 }
 
 bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions,
-                              QChar decimalSeparator) {
+                              ReadCounts& counts) {
+    return load(fileName, positions, TDecimalSeparator::system(), &counts);
+}
+
+bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions,
+                              QChar decimalSeparator, ReadCounts* counts) {
     const QByteArray sepBytes = separatorBytes(decimalSeparator);
     const std::string_view sep(sepBytes.constData(), std::size_t(sepBytes.size()));
     try {
@@ -237,12 +253,19 @@ bool TPositionsTextFile::load(const QString& fileName, MyDoubleList& positions,
             if (!countLines(file, buf, lineBound) || !file.seek(0)) return false;
             result.reserve(lineBound);
         }
+        ReadCounts seen;
         const bool ok = forEachLine(file, buf, [&](const char* b, const char* e) {
             double value;
-            if (readValue(std::string_view(b, std::size_t(e - b)), sep, value))
+            if (readValue(std::string_view(b, std::size_t(e - b)), sep, value)) {
                 result.push_back(value);
+                ++seen.lines;
+            } else if (!isBlank(b, e)) {
+                ++seen.lines;
+                ++seen.skipped;
+            }
         });
         if (!ok) return false;
+        if (counts) *counts = seen;
         // Give back the room of skipped lines, unless it is small enough to keep: shrinking
         // copies the whole list.
         if (result.capacity() - result.size() > result.size() / 8 + 64) result.shrink_to_fit();
@@ -313,6 +336,16 @@ bool TPositionsTextFile::save(const QString& fileName, const MyDoubleList& posit
     } catch (...) {
         return false;
     }
+}
+
+QString TPositionsTextFile::skippedWarning(const ReadCounts& counts, QChar decimalSeparator) {
+    if (counts.skipped * 2 <= counts.lines) return {};
+    return QStringLiteral(
+               "Warning: %1 of %2 lines of the positions file are not numbers and were "
+               "skipped; the regional decimal separator is \"%3\"")
+        .arg(counts.skipped)
+        .arg(counts.lines)
+        .arg(decimalSeparator);
 }
 
 QString TPositionsTextFile::formatValue(double value, QChar decimalSeparator) {

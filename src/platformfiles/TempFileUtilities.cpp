@@ -1,9 +1,14 @@
 #include "TempFileUtilities.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 #include "common/TimestampedName.h"
 
@@ -28,4 +33,36 @@ bool TTempFileUtilities::createTimestampedFile(const QString& folder, const QStr
             return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
         });
     return !name.isEmpty();
+}
+
+bool TTempFileUtilities::openUnnamedTempFile(QFile& file, QString& error) {
+    error.clear();
+    const QString folder = getTempFolder();
+    // Without a folder the system's own answer is empty: name the one it was asked for.
+    const QString shown = !folder.isEmpty()                       ? folder
+                          : qEnvironmentVariableIsEmpty("TMPDIR") ? QStringLiteral("/tmp")
+                                                                  : qEnvironmentVariable("TMPDIR");
+    const auto fail = [&](int code) {
+        error = QStringLiteral("Cannot create file in the temporary folder \"%1\": %2")
+                    .arg(shown, QString::fromLocal8Bit(std::strerror(code)));
+        return false;
+    };
+    if (folder.isEmpty()) return fail(ENOENT);
+    const QByteArray path = QFile::encodeName(folder);
+    int fd = ::open(path.constData(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        QString name;
+        if (!createTempFileName(name)) return fail(errno != 0 ? errno : EEXIST);
+        const QByteArray named = QFile::encodeName(name);
+        fd = ::open(named.constData(), O_RDWR | O_CLOEXEC);
+        const int openError = errno;
+        ::unlink(named.constData());
+        errno = openError;
+    }
+    if (fd < 0) return fail(errno);
+    if (!file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(EBADF);
+    }
+    return true;
 }

@@ -11,7 +11,7 @@ class TasCashTransactionList {
     void clear() { items.clear(); }
     void readFromLoader(const TasRecordReader& r) {
         clear();
-        const int n = r.count("CashTransactionList_Count");
+        const int n = r.count("CashTransactionList_Count", sizeof(TasCashTransaction));
         for (int i = 0; i < n; ++i) {
             TasCashTransaction transaction;
             transaction.readFromLoader(r.item("CashTransactionList_Item_", i));

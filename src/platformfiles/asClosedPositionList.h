@@ -20,7 +20,7 @@ class TasClosedPositionList {
     // "ClosedPositionsListItem_" j "_".
     void readFromLoader(const TasRecordReader& r) {
         clear();
-        const int n = r.count("ClosedPositionsListCount");
+        const int n = r.count("ClosedPositionsListCount", sizeof(TasCurrentPosition));
         if (n > 0) items.reserve(n);
         for (int j = 0; j < n; ++j)
             items.emplace_back().readFromLoader(r.item("ClosedPositionsListItem_", j));

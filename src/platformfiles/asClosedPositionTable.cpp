@@ -18,7 +18,7 @@ void TasClosedPositionTable::readFromLoader(const TasRecordReader& r) {
     const std::string_view text = r.text("ClosedPositionsTableCount");
     int n = 0;
     if (!text.empty() && !TValueDecoder::parseInt(text, n)) n = 1;
-    r.claim(n, "ClosedPositionsTableCount");
+    r.claim(n, "ClosedPositionsTableCount", sizeof(TasClosedPositionList));
     grow(n);
     for (int i = 0; i < n; ++i) getList(i)->readFromLoader(r.item("ClosedPositionsTableItem_", i));
 }

@@ -9,9 +9,10 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "CompressedStringListFile.h"
-#include "TempFileGuard.h"
+#include "TempFileError.h"
 #include "TempFileUtilities.h"
 #include "asFastLookupTable.h"
 
@@ -39,19 +40,28 @@ TasFastFileLoader::TasFastFileLoader(const QString& fileName) {
     pool_.push_back(kZeroEntry);
     pool_.push_back(kOneEntry);
 
-    TTempFileGuard temp;
-    TTempFileUtilities::createTempFileName(temp.path);  // no name: a container fails below
+    // A device, pipe or folder has no end to read up to, or nothing to read.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        throw std::runtime_error("\"" + fileName.toStdString() + "\" is " +
+                                 (info.isDir() ? "a folder" : "not a regular file"));
 
-    qint64 textSize = 0;
-    bool whole = false;
-    if (TCompressedStringListFile::decompressToTempFile(fileName, temp.path, temp.file, textSize, 0,
-                                                        &whole)) {
-        scan(*temp.file, textSize, whole);
-        return;
+    TCompressedStringListFile::Header header;
+    if (TCompressedStringListFile::isCompressedStringListFile(fileName, header)) {
+        QFile temp;
+        QString error;
+        if (!TTempFileUtilities::openUnnamedTempFile(temp, error))
+            throw TTempFileError(error.toStdString());
+        qint64 textSize = 0;
+        bool whole = false;
+        if (TCompressedStringListFile::decompressInto(fileName, temp, textSize, 0, &whole)) {
+            scan(temp, textSize, whole);
+            return;
+        }
     }
-    if (!QFileInfo::exists(fileName)) return;
+    if (!info.exists()) return;
     QFile plain(fileName);
-    if (QFileInfo(fileName).isDir() || !plain.open(QIODevice::ReadOnly))
+    if (!plain.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open file " + fileName.toStdString());
     // Sized from the file itself as well, so that a large plain file keeps short probes.
     scan(plain, plain.size(), true);
@@ -72,23 +82,47 @@ int TasFastFileLoader::slotCountFor(qint64 textSize) {
 int TasFastFileLoader::slotCountFor(qint64 textSize, std::string_view sample) {
     int slots = slotCountFor(textSize);
     if (sample.empty()) return slots;
-    qint64 lines = 0;
-    bool inLine = false;
-    for (const char c : sample) {
-        const bool end = kLineEnd[static_cast<unsigned char>(c)];
-        lines += !end && !inLine;
-        inLine = !end;
+    // Distinct keys, not lines: lines that repeat one key need a single slot. The keys of the
+    // first kSampleLines lines are counted by their hashes in a small table, and the share of
+    // the text those lines cover tells what the whole may hold.
+    constexpr std::size_t kSampleLines = 32768;
+    std::vector<std::uint32_t> seen(kSampleLines * 2, 0);
+    std::size_t keys = 0;
+    std::size_t lines = 0;
+    const char* p = sample.data();
+    const char* const end = p + sample.size();
+    while (p < end && lines < kSampleLines) {
+        const char* q = p;
+        while (q < end && !kLineEnd[static_cast<unsigned char>(*q)]) ++q;
+        const std::string_view line(p, static_cast<std::size_t>(q - p));
+        p = q + 1;
+        if (line.empty()) continue;
+        ++lines;
+        const std::uint32_t hash =
+            std::max<std::uint32_t>(TasFastLookupTable::keyHash(line.substr(0, line.find('='))), 1);
+        std::size_t i = hash % seen.size();
+        while (seen[i] != 0 && seen[i] != hash) i = (i + 1) % seen.size();
+        if (seen[i] == 0) {
+            seen[i] = hash;
+            ++keys;
+        }
     }
-    // Room for every expected line with a quarter of the slots to spare.
-    const double expected = static_cast<double>(lines) *
+    const std::size_t covered =
+        std::min<std::size_t>(static_cast<std::size_t>(p - sample.data()), sample.size());
+    // Room for every expected key with a quarter of the slots to spare, but never more index
+    // than text: the sample only suggests what the rest holds, and the index grows when more
+    // distinct keys come.
+    const double expected = static_cast<double>(keys) *
                             static_cast<double>(std::max<qint64>(textSize, 1)) /
-                            static_cast<double>(sample.size());
-    const double wanted = expected * 1.4 + 1;
+                            static_cast<double>(std::max<std::size_t>(covered, 1));
+    const double wanted =
+        std::min(expected * 1.4 + 1, static_cast<double>(textSize / kBytesPerSlot));
     if (wanted > slots) slots = wanted > 0x3FFFFFFF ? 0x3FFFFFFF : static_cast<int>(wanted);
     return slots;
 }
 
 void TasFastFileLoader::scan(QIODevice& text, qint64 textSize, bool wholeText) {
+    textSize_ = 0;
     // 2 MB at a time; a smaller text needs no more than its own size.
     const qint64 bufferSize = std::clamp<qint64>(textSize + 1, 4096, kReadSize);
     const std::unique_ptr<char[]> buffer(new char[bufferSize]);
@@ -114,10 +148,12 @@ void TasFastFileLoader::scan(QIODevice& text, qint64 textSize, bool wholeText) {
 
     for (;;) {
         flushLines();  // the pending lines point into the buffer about to be refilled
+        lastKey_ = {};
         const qint64 got = text.read(buffer.get(), bufferSize);
         if (!index_)
             index_ = std::make_unique<TasFastLookupTable>(
                 slotCountFor(textSize, std::string_view(buffer.get(), got > 0 ? got : 0)));
+        if (got > 0) textSize_ += got;
         if (got <= 0) {
             // A whole text may end without a line end (a file written by hand or by another
             // tool); its last line is as good as the others. The last bytes of a damaged or
@@ -143,6 +179,7 @@ void TasFastFileLoader::scan(QIODevice& text, qint64 textSize, bool wholeText) {
                 flushLines();
                 queueLine(key, seenEquals ? std::string_view(value) : std::string_view());
                 flushLines();  // the carried texts are reused for the next carried line
+                lastKey_ = {};
                 key.clear();
                 value.clear();
                 seenEquals = false;
@@ -162,6 +199,10 @@ void TasFastFileLoader::scan(QIODevice& text, qint64 textSize, bool wholeText) {
 
 void TasFastFileLoader::queueLine(std::string_view key, std::string_view value) {
     if (key.empty() || key.size() > kMaxFieldLength) return;
+    // The same key as the line before adds nothing (the first occurrence counts); skipped
+    // here, a text of one repeated line costs a comparison a line.
+    if (key == lastKey_) return;
+    lastKey_ = key;
     if (value.size() > kMaxFieldLength) value = value.substr(0, kMaxFieldLength);
     pendingKeys_[pendingCount_] = key;
     pendingValues_[pendingCount_] = value;

@@ -1,12 +1,15 @@
 #pragma once
 // Reads a system performance file, plain or in a compressed container, into an in-memory
 // store of key/value pairs with a case-insensitive hashed index. Owns everything it holds;
-// read-only after construction. A container is inflated into a temporary file that is deleted
-// before the constructor returns, whether it succeeds or throws.
+// read-only after construction. A container is inflated into an unnamed temporary file that
+// the system deletes when the constructor returns or the process ends, however it ends.
+// Memory follows the distinct keys found, never the size a container claims.
 //
-// The constructor throws std::runtime_error when the file exists but cannot be opened or the
-// temporary file cannot be created. A file that does not exist gives a loader without a key
-// index, on which getValue throws std::logic_error.
+// The constructor throws std::runtime_error when the file exists but is not a regular file or
+// cannot be opened, and TTempFileError (a std::runtime_error) when the temporary file cannot
+// be created or written (a full folder fails the load instead of cutting the text). A file
+// that does not exist gives a loader without a key index, on which getValue throws
+// std::logic_error.
 //
 // Lines end at CR, LF or NUL; the key is what precedes the first "=", the value what follows.
 // The first occurrence of a key counts. A key longer than 1024 bytes drops its line; a longer
@@ -29,6 +32,8 @@ class TasFastFileLoader {
   public:
     static constexpr std::size_t kMaxFieldLength = 1024;
     static constexpr qint64 kReadSize = 2 * 1024 * 1024;
+    // The index is sized ahead for at most one slot (16 bytes) per this many bytes of text.
+    static constexpr qint64 kBytesPerSlot = 16;
 
     explicit TasFastFileLoader(const QString& fileName);
     ~TasFastFileLoader();
@@ -50,11 +55,13 @@ class TasFastFileLoader {
     int valueCount() const { return static_cast<int>(pool_.size()); }
     // Bytes held by the store: values, pool and key index.
     std::size_t memoryUsage() const;
+    // Bytes of keyed text read: the plain file's or the inflated text's.
+    qint64 textSize() const { return textSize_; }
 
     // Index slots for a text of that many bytes (about 50 bytes a line); at least 2017.
     static int slotCountFor(qint64 textSize);
-    // The same, raised to hold every line expected from the line length of a sample of the
-    // text with a quarter of the slots to spare.
+    // The same, raised to hold every distinct key expected from a sample of the text with a
+    // quarter of the slots to spare, up to one slot per kBytesPerSlot bytes.
     static int slotCountFor(qint64 textSize, std::string_view sample);
 
   private:
@@ -71,9 +78,11 @@ class TasFastFileLoader {
     std::string_view pendingKeys_[kBatch];
     std::string_view pendingValues_[kBatch];
     int pendingCount_ = 0;
+    std::string_view lastKey_;  // the key of the last line queued, while its text lives
 
     std::unique_ptr<TasFastLookupTable> index_;
     std::deque<const char*> pool_;  // each entry: 2-byte length, then the bytes
     TByteArena values_;
     int keyCount_ = 0;
+    qint64 textSize_ = 0;
 };

@@ -199,7 +199,7 @@ void TasFastLookupTable::loadFromKeys(std::string_view prefix, const TasFastFile
     clear();
     int slotCount = TValueDecoder::decodeInt(valueOf("FastLookupSlots"), kDefaultLoadedSlotCount);
     const int n = TValueDecoder::decodeInt(valueOf("FastLookupCount"), 0);
-    budget.claim(n, std::string(prefix) + "FastLookupCount");
+    budget.claim(n, std::string(prefix) + "FastLookupCount", sizeof(Entry));
     if (slotCount < 1) slotCount = kDefaultLoadedSlotCount;
     // The slot count only spreads the keys; more slots than keys would only waste memory.
     slotCount = std::min(slotCount, std::max(kDefaultLoadedSlotCount, n));

@@ -6,7 +6,7 @@ namespace {
 
 void readOpenOrders(const TasRecordReader& r, const char* countKey, const char* itemKey,
                     std::vector<TasOpenOrder>& list) {
-    const int n = r.count(countKey);
+    const int n = r.count(countKey, sizeof(TasOpenOrder));
     if (n > 0) list.reserve(n);
     for (int i = 0; i < n; ++i) list.emplace_back().readFromLoader(r.item(itemKey, i));
 }
@@ -23,7 +23,7 @@ void TasOrderList::clear() {
 void TasOrderList::readFromLoader(const TasRecordReader& r) {
     clear();
     nextId = r.integer("OrderList_NextId", 0);
-    const int n = r.count("OrderList_Count");
+    const int n = r.count("OrderList_Count", sizeof(TasOrder));
     if (n > 0) orders.reserve(n);
     int greatestId = 0;
     for (int i = 0; i < n; ++i) {

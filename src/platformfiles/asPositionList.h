@@ -14,7 +14,7 @@ class TasPositionList {
     void readFromLoader(const TasRecordReader& r, std::string_view countKey,
                         std::string_view itemKey) {
         clear();
-        const int n = r.count(countKey);
+        const int n = r.count(countKey, sizeof(TasCurrentPosition));
         if (n > 0) items.reserve(n);
         for (int i = 0; i < n; ++i) items.emplace_back().readFromLoader(r.item(itemKey, i));
     }

@@ -99,12 +99,12 @@ std::string TasRecordReader::stringOr(std::string_view name, std::string_view de
     return std::string(value.empty() ? defaultValue : value);
 }
 
-int TasRecordReader::count(std::string_view name) const {
+int TasRecordReader::count(std::string_view name, std::size_t itemBytes) const {
     const int n = integer(name, 0);
-    claim(n, name);
+    claim(n, name, itemBytes);
     return n;
 }
 
-void TasRecordReader::claim(long long n, std::string_view name) const {
-    budget_.claim(n, prefix_ + std::string(name));
+void TasRecordReader::claim(long long n, std::string_view name, std::size_t itemBytes) const {
+    budget_.claim(n, prefix_ + std::string(name), static_cast<long long>(itemBytes));
 }

@@ -41,10 +41,11 @@ class TasRecordReader {
     std::string stringOr(std::string_view name, std::string_view defaultValue) const;
 
     // A list count: 0 when empty or not an integer. A positive count is charged to the item
-    // budget (std::length_error when it cannot be afforded).
-    int count(std::string_view name) const;
-    // Charges n items to the budget under the given key name.
-    void claim(long long n, std::string_view name) const;
+    // budget, with itemBytes of memory per item (std::length_error when it cannot be
+    // afforded).
+    int count(std::string_view name, std::size_t itemBytes = 0) const;
+    // Charges n items of itemBytes each to the budget under the given key name.
+    void claim(long long n, std::string_view name, std::size_t itemBytes = 0) const;
 
     const TasFastFileLoader& loader() const { return loader_; }
     TasItemBudget& budget() const { return budget_; }

@@ -16,7 +16,7 @@ class TasTradeAnalysis {
     }
     void readFromLoader(const TasRecordReader& r) {
         clear();
-        const int n = r.count("TradeAnalysisCount");
+        const int n = r.count("TradeAnalysisCount", sizeof(TasTradeAnalysisSeries));
         if (n > 0) series.reserve(n);
         for (int i = 0; i < n; ++i)
             series.emplace_back().readFromLoader(r.item("TradeAnalysisItem_", i));

@@ -13,7 +13,7 @@ class TasTradeAnalysisSeries {
     void readFromLoader(const TasRecordReader& r) {
         name = r.string("TASeriesName");
         records.clear();
-        const int n = r.count("TASeriesCount");
+        const int n = r.count("TASeriesCount", sizeof(TasTradeAnalysisRecord));
         if (n > 0) records.reserve(n);
         for (int j = 0; j < n; ++j)
             records.emplace_back().readFromLoader(r.item("TASeriesItem_", j));

@@ -10,7 +10,7 @@ void TasTradeList::clear() {
 void TasTradeList::readFromLoader(const TasRecordReader& r) {
     clear();
     nextId = r.integer("TradeList_NextId", 0);
-    const int n = r.count("TradeList_Count");
+    const int n = r.count("TradeList_Count", sizeof(TasTrade));
     if (n > 0) trades.reserve(n);
     int greatestId = 0;
     for (int i = 0; i < n; ++i) {

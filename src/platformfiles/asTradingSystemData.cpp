@@ -12,7 +12,7 @@ namespace {
 int arrayCount(const TasRecordReader& r, const char* countKey) {
     const int n = r.integer(countKey, 0);
     if (n < 0) throw std::range_error(std::string(countKey) + " is negative");
-    r.claim(n, countKey);
+    r.claim(n, countKey, sizeof(double) + sizeof(std::string));
     return n;
 }
 
@@ -22,7 +22,7 @@ void TasTradingSystemData::clear() { *this = TasTradingSystemData(); }
 
 void TasTradingSystemData::readFromLoader(const TasFastFileLoader& loader) {
     clear();
-    TasItemBudget budget(loader.keyCount());
+    TasItemBudget budget(loader.keyCount(), loader.textSize());
     const TasRecordReader r(loader, budget);
     readSettings(r);
     currentEquity.readFromLoader(TasRecordReader(loader, budget, "CurrentEquity_"));

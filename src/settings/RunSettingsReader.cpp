@@ -240,10 +240,10 @@ bool TRunSettingsReader::readRunRequest(TSettingsForm& form, TRunRequest& reques
 
 bool TRunSettingsReader::readSourcePositionCount(TSettingsForm& form, TPlatformLink* platform,
                                                  qint32& count, double& sourceDays,
-                                                 QString* message) {
+                                                 QString* message, QString* warning) {
     TRunFailure failure;
     if (TPositionsPerTrialEstimator::countSourcePositions(readSourceSpec(form), platform, count,
-                                                          sourceDays, failure))
+                                                          sourceDays, failure, warning))
         return true;
     showFailure(form, failure);
     if (message) *message = failure.message;

@@ -37,8 +37,10 @@ class TRunSettingsReader {
     // The positions of the form's data source counted as a run loads them (before sorting and
     // pre-processing) and the days of trading they cover. Only the data source is read. False
     // after the source's refusal or "Data source positions list is empty" was shown.
+    // warning, when given, gets the source's warning about the list it gave.
     static bool readSourcePositionCount(TSettingsForm& form, TPlatformLink* platform, qint32& count,
-                                        double& sourceDays, QString* message = nullptr);
+                                        double& sourceDays, QString* message = nullptr,
+                                        QString* warning = nullptr);
 
     // Shows an engine refusal through the form and focuses the control it is about.
     static void showFailure(TSettingsForm& form, const TRunFailure& failure);

@@ -15,7 +15,10 @@ TRunOutcome TSettingsRun::prepare(TSettingsForm& form, TPlatformLink* platform,
         out.failure.message = message;
         return out;
     }
-    switch (TSimulationRun::prepare(settings.request, platform, settings.prepared, out)) {
+    const TRunOutcome::Status status =
+        TSimulationRun::prepare(settings.request, platform, settings.prepared, out);
+    out.warning = settings.prepared.warning;
+    switch (status) {
         case TRunOutcome::Status::Done:
             out.status = TRunOutcome::Status::Done;
             break;
@@ -34,6 +37,7 @@ TRunOutcome TSettingsRun::run(TSettingsForm& form, TPlatformLink* platform) {
     if (out.status != TRunOutcome::Status::Done) return out;
     out = TSimulationRun::runPrepared(settings.request, settings.prepared,
                                       [&form](int percent) { form.setProgress(percent); });
+    out.warning = settings.prepared.warning;
     if (out.status == TRunOutcome::Status::Refused)
         TRunSettingsReader::showFailure(form, out.failure);
     return out;

@@ -5,15 +5,16 @@
 #include "settings/RunSettingsReader.h"
 #include "settings/SettingsForm.h"
 
-TEstimatorCommand::TEstimatorCommand(QWidget* window, TSettingsForm& form)
+TEstimatorCommand::TEstimatorCommand(QWidget* window, TSettingsForm& form, TPlatformLink* platform)
     : TWindowCommands(window),
       m_form(form),
+      m_platform(platform),
       m_estimator(new TEstimatePositionsPerTrialForm(window)) {}
 
 void TEstimatorCommand::Button_EstimatePositionsPerTrialClick() {
     qint32 count = 0;
     double days = 0;
-    if (!TRunSettingsReader::readSourcePositionCount(m_form, nullptr, count, days)) return;
+    if (!TRunSettingsReader::readSourcePositionCount(m_form, m_platform, count, days)) return;
     m_estimator->SetPositionCount(count);
     m_estimator->SetSourceDays(days);
     if (m_estimator->ShowEstimator(owner()) == QDialog::Rejected) return;

@@ -6,18 +6,21 @@
 #include "WindowCommands.h"
 
 class TEstimatePositionsPerTrialForm;
+class TPlatformLink;
 class TSettingsForm;
 
 class TEstimatorCommand : public TWindowCommands {
     Q_OBJECT
   public:
-    // form holds the data source and Positions Per Trial; it must outlive the command.
-    TEstimatorCommand(QWidget* window, TSettingsForm& form);
+    // form holds the data source and Positions Per Trial; it and platform (the running
+    // platform, may be nullptr) must outlive the command.
+    TEstimatorCommand(QWidget* window, TSettingsForm& form, TPlatformLink* platform = nullptr);
 
   public Q_SLOTS:
     void Button_EstimatePositionsPerTrialClick();
 
   private:
     TSettingsForm& m_form;
+    TPlatformLink* m_platform;
     TEstimatePositionsPerTrialForm* m_estimator;
 };

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "ActionButton.h"
@@ -82,14 +83,11 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
 
 TMonteCarloForm::~TMonteCarloForm() = default;
 
-// ---------------------------------------------------------------------------------------------
-// Make-up and wiring
-
 void TMonteCarloForm::createCommands() {
     m_pickers = new TFilePickers(this, *m_settings);
     m_settingFiles = new TSettingFileCommands(this, *m_settings, *m_pickers);
     m_chartOutput = new TChartOutputCommands(this, *m_pickers);
-    m_estimator = new TEstimatorCommand(this, *m_settings);
+    m_estimator = new TEstimatorCommand(this, *m_settings, m_platform);
     m_help = new THelpCommands(this);
     m_selector = new TChartIndicatorSelectorForm(*m_platform, this);
     m_chartSystem = new TChartSystemSelector(this, *m_settings, *m_platform, *m_selector);
@@ -238,9 +236,6 @@ void TMonteCarloForm::connectSettingsButtons() {
     onClick(Ctl::Button_BrowsePerformance, m_pickers, &TFilePickers::Button_BrowsePerformanceClick);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Creation, first show, closing
-
 void TMonteCarloForm::FormCreate() {
     // The designed client area; Qt keeps the window frame outside it.
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -331,9 +326,6 @@ void TMonteCarloForm::ThemeChanged() {
     m_pages->ApplyChartColors(TasXPThemeSupportTool::Instance().ThemesInUse());
 }
 
-// ---------------------------------------------------------------------------------------------
-// Access; the TSettingsForm role is the settings page's
-
 QWidget* TMonteCarloForm::control(const QString& name) const { return m_settings->control(name); }
 
 QAction* TMonteCarloForm::menuItem(const QString& name) const { return m_menuItems.value(name); }
@@ -371,11 +363,11 @@ MessageResult TMonteCarloForm::showMessage(const QString& text, MessageKind kind
 
 void TMonteCarloForm::setProgress(int percent) { m_settings->setProgress(percent); }
 
-// ---------------------------------------------------------------------------------------------
-// The run and the window's own commands
-
 void TMonteCarloForm::RunSimulation() {
     const TRunOutcome outcome = TSettingsRun::run(*this, m_platform);
+    // The status bar appears with the first warning; a run without one clears it.
+    if (!outcome.warning.isEmpty() || findChild<QStatusBar*>() != nullptr)
+        statusBar()->showMessage(outcome.warning);
     if (outcome.status == TRunOutcome::Status::Done) m_pages->PublishRun(outcome);
 }
 

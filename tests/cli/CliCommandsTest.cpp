@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "ConvertCommand.h"
+#include "EstimateCommand.h"
 #include "PositionsCommand.h"
 #include "RunCommand.h"
 #include "SettingsArguments.h"
@@ -25,6 +27,8 @@ namespace {
 const TCliCommand kCommands[] = {
     {"run", &TRunCommand::execute, TRunCommand::Usage},
     {"positions", &TPositionsCommand::execute, TPositionsCommand::Usage},
+    {"estimate", &TEstimateCommand::execute, TEstimateCommand::Usage},
+    {"convert", &TConvertCommand::execute, TConvertCommand::Usage},
 };
 
 TCliResult cli(const QStringList& args) { return runCli(kCommands, args); }
@@ -80,6 +84,22 @@ TEST_F(CliCommands, ExitStatusAndFirstErrorLine) {
          2,
          "Data source positions list is empty"},
         {{"run", coin, "--set", "DataSource_Corvantis=T"}, 2, "Chart and System name are empty"},
+        // Most lines are not numbers: one warning line, and the command goes on.
+        {{"run", coin, "--set", "Trials=20", "--set", "DataSource_TextFile=T", "--set",
+          "DataSource_TextFile_Filename=tests/cli/fixtures/mostly-text-positions.txt"},
+         0,
+         "Warning: 3 of 5 lines of the positions file are not numbers and were skipped; ..."},
+        {{"positions", coin, "--set", "DataSource_TextFile=T", "--set",
+          "DataSource_TextFile_Filename=tests/cli/fixtures/mostly-text-positions.txt"},
+         0,
+         "Warning: 3 of 5 lines of the positions file are not numbers and were skipped; ..."},
+        {{"estimate", coin, "--days", "10", "--set", "DataSource_TextFile=T", "--set",
+          "DataSource_TextFile_Filename=tests/cli/fixtures/mostly-text-positions.txt"},
+         0,
+         "Warning: 3 of 5 lines of the positions file are not numbers and were skipped; ..."},
+        {{"convert", "/dev/zero", "out.txt"},
+         2,
+         "Errors encountered while reading system performance file"},
         {{"run", coin, "--set", "DataSource_Corvantis=T", "--set", "DataSource_Corvantis_Chart=ES"},
          2,
          "Cannot obtain data when Corvantis is not running"},

@@ -154,3 +154,42 @@ TEST(SimulationRun, RefusalsSayWhichSettingTheyAreAbout) {
     EXPECT_EQ(TSimulationRun::run(unusable, nullptr).status, TRunOutcome::Status::Silent);
 }
 }  // namespace
+
+namespace {
+
+// The data source's words reach the run: a positions file whose lines are mostly not numbers
+// gives a warning beside the results, and a container that cannot be inflated for want of a
+// temporary folder names the folder instead of blaming the performance file.
+TEST(SimulationRun, DataSourceWarningsAndTemporaryFolderFailures) {
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("mostly-text.txt"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("10\r\n-5\r\nprofit\r\nloss\r\nn/a\r\n");
+    file.close();
+    TRunRequest request = staticRequest();
+    request.source = TSourceSpec{TSourceKind::TextFile, text, {}, {}, {}};
+    const TRunOutcome warned = TSimulationRun::run(request, nullptr);
+    EXPECT_EQ(warned.status, TRunOutcome::Status::Done);
+    EXPECT_EQ(warned.positions.size(), 2u);
+    EXPECT_TRUE(warned.warning.contains(QStringLiteral("3 of 5 lines")))
+        << warned.warning.toStdString();
+
+    const QString container = dir.filePath(QStringLiteral("c.perf"));
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(VARSOLO_SOURCE_DIR "/samples/trend-system-compressed.perf"), container));
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.filePath(QStringLiteral("gone")).toLocal8Bit());
+    request.source = TSourceSpec{TSourceKind::PerformanceFile, container, {}, {}, {}};
+    const TRunOutcome refused = TSimulationRun::run(request, nullptr);
+    if (oldTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
+    EXPECT_EQ(refused.status, TRunOutcome::Status::Refused);
+    EXPECT_TRUE(refused.failure.message.contains(dir.filePath(QStringLiteral("gone"))))
+        << refused.failure.message.toStdString();
+    EXPECT_EQ(refused.failure.field, TRunFailure::Field::None);
+}
+
+}  // namespace

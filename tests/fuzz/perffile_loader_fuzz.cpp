@@ -1,17 +1,20 @@
 // Feeds arbitrary bytes to the system performance file reader as a plain keyed text, as a
 // container around them and as a container whose stream they are, then reads the model and
 // extracts the closed positions. Any crash, sanitizer report, leak, hang or runaway
-// allocation is a finding; so is a temporary file left behind.
+// allocation is a finding; so is a temporary file left behind, and so is a peak of live heap
+// beyond 64 bytes per byte of keyed text (the plain or inflated text) plus 64 MB.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string_view>
 
+#include "FuzzHeapPeak.h"
 #include "platformfiles/ClosedPositionExtractor.h"
 #include "platformfiles/asFastFileLoader.h"
 #include "platformfiles/asTradingSystemData.h"
@@ -29,6 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     workDir = new QTemporaryDir();
     QDir().mkpath(tempFolder());
     setenv("TMPDIR", tempFolder().toLocal8Bit().constData(), 1);
+    TFuzzHeapPeak::install();
     return 0;
 }
 
@@ -56,14 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(bytes);
     }
 
+    TFuzzHeapPeak::start();
     MyDoubleList positions;
     double days = -1;
     const bool ok = TClosedPositionExtractor::extractClosedPositions(file, positions, days);
     if (!ok && (!positions.empty() || days != -1))
         std::abort();  // a failed extraction must leave an empty list and the days untouched
 
+    std::int64_t textBytes = static_cast<std::int64_t>(bytes.size());
     try {
         const TasFastFileLoader loader(file);
+        textBytes = std::max<std::int64_t>(textBytes, loader.textSize());
         TasTradingSystemData model;
         model.readFromLoader(loader);
         model.computeDaysSpanned();
@@ -78,5 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (!QDir(tempFolder()).isEmpty()) std::abort();  // a temporary file outlived its load
+    if (!TFuzzHeapPeak::withinBound(textBytes)) {
+        std::fprintf(stderr, "peak heap %lld bytes for %lld bytes of text\n",
+                     static_cast<long long>(TFuzzHeapPeak::peak()),
+                     static_cast<long long>(textBytes));
+        std::abort();
+    }
     return 0;
 }

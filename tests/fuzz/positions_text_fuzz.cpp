@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the positions text reader with a full stop and with a comma as the
 // decimal separator, then checks that whatever it read survives the writer: every value read
-// is finite, and the writer's text of it reads back to within the writer's 15 digits.
+// is finite, and the writer's text of it reads back to within the writer's 15 digits. A peak of
+// live heap beyond 64 bytes per byte of input plus 64 MB is a finding too.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzHeapPeak.h"
 #include "platformfiles/PositionsTextFile.h"
 
 namespace {
@@ -18,6 +20,7 @@ QTemporaryDir* workDir = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     workDir = new QTemporaryDir();
+    TFuzzHeapPeak::install();
     return 0;
 }
 
@@ -29,12 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
     for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+        TFuzzHeapPeak::start();
         MyDoubleList positions;
         if (!TPositionsTextFile::load(file, positions, separator))
             std::abort();  // an existing readable file always loads
         std::size_t lines = 1;
         for (std::size_t i = 0; i < size; ++i) lines += data[i] == '\n' || data[i] == '\r';
         if (positions.size() > lines) std::abort();
+        if (!TFuzzHeapPeak::withinBound(static_cast<std::int64_t>(size))) std::abort();
         for (const double value : positions) {
             if (!std::isfinite(value)) std::abort();
             double back = 0;

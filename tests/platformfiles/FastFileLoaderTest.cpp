@@ -1,8 +1,11 @@
+#include <sys/stat.h>
+
 #include <QFileInfo>
 #include <stdexcept>
 #include <string>
 
 #include "platformfiles/CompressedStringListFile.h"
+#include "platformfiles/TempFileError.h"
 #include "platformfiles/TempFileUtilities.h"
 #include "platformfiles/asFastFileLoader.h"
 #include "support/PerfFileFixture.h"
@@ -276,6 +279,123 @@ TEST_F(FastFileLoaderTest, TemporaryFileNamesAreStampedCountedAndClaimed) {
     EXPECT_EQ(QFileInfo(first).fileName().size(),
               QStringLiteral("Corvantis_tmp_yymmdd_hhnnss_01").size());
     EXPECT_TRUE(first.endsWith(QStringLiteral("_01")));
+}
+
+}  // namespace
+
+namespace {
+
+class FastFileLoaderBoundsTest : public PerfFileFixture {};
+
+std::string repeated(std::string_view line, std::size_t times) {
+    std::string text;
+    text.reserve(line.size() * times);
+    for (std::size_t i = 0; i < times; ++i) text += line;
+    return text;
+}
+
+std::string distinctKeys(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += std::to_string(i) + "\n";
+    return text;
+}
+
+// The index is sized ahead from the distinct keys of the first read, never from how many
+// lines a short sample suggests: a text of one repeated line needs the smallest index, and no
+// text gets more index ahead than it has bytes.
+TEST_F(FastFileLoaderBoundsTest, IndexSizedFromDistinctKeysAndNeverBeyondTheText) {
+    constexpr qint64 kGiB = qint64(1) << 30;
+    const std::string oneKey = repeated("a\n", 50000);
+    const std::string twoKeys = repeated("a=1\nB=2\n", 20000);
+    const std::string shortKeys = distinctKeys(100000);
+    std::string realLines;
+    for (int i = 0; i < 20000; ++i)
+        realLines += "ClosedPositionsTableItem_0_ClosedPositionsListItem_" + std::to_string(i) +
+                     "_Position_PosProfit=@12.5\r\n";
+    struct Case {
+        const char* name;
+        std::string_view sample;
+        qint64 textSize;
+        int atMost;
+        int atLeast;
+    };
+    const Case cases[] = {
+        {"one repeated key", oneKey, kGiB, TasFastFileLoader::slotCountFor(kGiB), 0},
+        {"two alternating keys", twoKeys, kGiB, TasFastFileLoader::slotCountFor(kGiB), 0},
+        {"short distinct keys", shortKeys, kGiB, int(kGiB / 16), 0},
+        // A real file's keys stay sized ahead, a quarter of the slots to spare.
+        {"a real file's lines", realLines, qint64(realLines.size()) * 10,
+         int(realLines.size()) * 10 / 16, 20000 * 10 * 5 / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int slots = TasFastFileLoader::slotCountFor(c.textSize, c.sample);
+        EXPECT_LE(slots, c.atMost);
+        EXPECT_GE(slots, c.atLeast);
+    }
+}
+
+// A container of one line repeated (the 522 KB file inflates to 512 MiB and used to
+// take 5.9 GB) keeps a store of a few kilobytes; so does one of two alternating lines.
+TEST_F(FastFileLoaderBoundsTest, ContainersOfRepeatedLinesKeepASmallStore) {
+    for (const std::string_view line : {std::string_view("a\n"), std::string_view("a=1\nb=x\n")}) {
+        SCOPED_TRACE(std::string(line));
+        const std::string text = repeated(line, (std::size_t(16) << 20) / line.size());
+        const QString file =
+            writeBytes("repeated.perf", TPerformanceFileWriter::container(text, 1012, 1));
+        const TasFastFileLoader loader(file);
+        EXPECT_EQ(loader.textSize(), qint64(text.size()));
+        EXPECT_LE(loader.keyCount(), 2);
+        EXPECT_LT(loader.memoryUsage(), std::size_t(1) << 20);
+        EXPECT_EQ(value(loader, "A"), line.size() == 2 ? "" : "1");
+    }
+    EXPECT_TRUE(leftoverTempFiles().isEmpty());
+}
+
+// The inflated text lives in a file without a name: nothing is left to find in the temporary
+// folder, whatever ends the process, and the file is gone when it is closed.
+TEST_F(FastFileLoaderBoundsTest, TemporaryFileHasNoNameWhileItIsOpen) {
+    QFile temp;
+    QString error;
+    ASSERT_TRUE(TTempFileUtilities::openUnnamedTempFile(temp, error)) << error.toStdString();
+    EXPECT_EQ(temp.write(QByteArray(1 << 16, 'x')), 1 << 16);
+    ASSERT_TRUE(temp.flush());
+    EXPECT_TRUE(leftoverTempFiles().isEmpty());
+    EXPECT_TRUE(temp.seek(0));
+    EXPECT_EQ(temp.read(4), QByteArray("xxxx"));
+
+    setenv("TMPDIR", path("no-such-folder").toLocal8Bit().constData(), 1);
+    QFile none;
+    EXPECT_FALSE(TTempFileUtilities::openUnnamedTempFile(none, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("no-such-folder"))) << error.toStdString();
+}
+
+// A write that fails while inflating (a full temporary folder: /dev/full here) fails the
+// read instead of handing on a text cut short.
+TEST_F(FastFileLoaderBoundsTest, AFailedWriteWhileInflatingFailsTheRead) {
+    const QString file = writeBytes(
+        "c.perf", TPerformanceFileWriter::container(repeated("Key=Value\n", 100000), 1012, 1));
+    QFile full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+    qint64 size = 0;
+    EXPECT_THROW(TCompressedStringListFile::decompressInto(file, full, size), TTempFileError);
+}
+
+// Devices, pipes and folders are refused before anything is read: /dev/zero and
+// /dev/urandom used to be read for ever.
+TEST_F(FastFileLoaderBoundsTest, OnlyRegularFilesAreRead) {
+    const QString fifo = path("fifo");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& name :
+         {QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom"), fifo, tempFolder()}) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            TasFastFileLoader loader(name);
+            ADD_FAILURE() << "a file that is not regular was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(name.toStdString()), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,6 +72,36 @@ TEST_F(PerformanceFileImportTest, SourceDialogStartsWhereTheEditPoints) {
     }
     EXPECT_EQ(TPerformanceFileImport::sourceDialogFolder(QString(), path("no-data"), program),
               program);
+}
+
+}  // namespace
+
+namespace {
+
+// "convert /dev/zero" used to read for ever; devices, pipes and folders are refused at once
+// with the reason, and the target is not written.
+TEST_F(PerformanceFileImportTest, SourcesThatAreNotRegularFilesAreRefusedWithTheReason) {
+    const QString fifo = path("fifo");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& source :
+         {QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom"), fifo, path("tmp")}) {
+        SCOPED_TRACE(source.toStdString());
+        const auto result = TPerformanceFileImport::run(source, path("out.txt"));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, QString::fromLatin1(TPerformanceFileImport::ReadError));
+        EXPECT_TRUE(result.detail.contains(source)) << result.detail.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path("out.txt")));
+    }
+}
+
+TEST_F(PerformanceFileImportTest, AMissingTemporaryFolderIsNamedInsteadOfTheSource) {
+    const QString source = writeBytes("c.perf", TPerformanceFileWriter::container("A=1\n"));
+    setenv("TMPDIR", path("gone").toLocal8Bit().constData(), 1);
+    const auto result = TPerformanceFileImport::run(source, path("out.txt"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("temporary folder")));
+    EXPECT_TRUE(result.message.contains(path("gone"))) << result.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("out.txt")));
 }
 
 }  // namespace

@@ -7,11 +7,28 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <random>
 
 #include "platformfiles/PositionsTextFile.h"
+
+// The largest single allocation made while counting is on: the reader sizes its list once, at
+// its bound of the line count.
+namespace {
+bool countingAllocations = false;
+std::size_t largestAllocation = 0;
+}  // namespace
+
+void* operator new(std::size_t bytes) {
+    if (countingAllocations && bytes > largestAllocation) largestAllocation = bytes;
+    if (void* p = std::malloc(bytes != 0 ? bytes : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -298,6 +315,93 @@ TEST(PositionsTextFile, FailedSaveKeepsTheExistingFile) {
     EXPECT_FALSE(wrote);
     EXPECT_EQ(readAll(path), QByteArray("1\r\n2\r\n3\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.txt"});
+}
+
+}  // namespace
+
+namespace {
+
+QString writeText(const QTemporaryDir& dir, const QByteArray& text) {
+    const QString path = dir.filePath(QStringLiteral("positions.txt"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+    f.write(text);
+    return path;
+}
+
+// An editor's UTF-8 byte-order mark used to make the first line unreadable.
+TEST(PositionsTextFile, AByteOrderMarkIsSkipped) {
+    QTemporaryDir dir;
+    MyDoubleList list;
+    ASSERT_TRUE(TPositionsTextFile::load(writeText(dir,
+                                                   "\xEF\xBB\xBF"
+                                                   "1.5\r\n-2\r\n"),
+                                         list, QChar('.')));
+    EXPECT_EQ(list, (MyDoubleList{1.5, -2}));
+    // Only at the start: elsewhere it is text like any other.
+    ASSERT_TRUE(
+        TPositionsTextFile::load(writeText(dir, "1.5\r\n\xEF\xBB\xBF-2\r\n"), list, QChar('.')));
+    EXPECT_EQ(list, (MyDoubleList{1.5}));
+}
+
+// CR LF is one line end when the list is sized, as when it is read: a CR LF file used to
+// reserve twice the memory of its values.
+TEST(PositionsTextFile, TheListIsSizedOnceAtTheLineCount) {
+    QTemporaryDir dir;
+    constexpr std::size_t kLines = 100000;
+    for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(int(lineEnd[1] == 0 ? lineEnd[0] : 0));
+        QByteArray text;
+        for (std::size_t i = 0; i < kLines; ++i) text += "1.5" + QByteArray(lineEnd);
+        const QString path = writeText(dir, text);
+        MyDoubleList list;
+        largestAllocation = 0;
+        countingAllocations = true;
+        const bool ok = TPositionsTextFile::load(path, list, QChar('.'));
+        countingAllocations = false;
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(list.size(), kLines);
+        EXPECT_LE(largestAllocation, (kLines + 1) * sizeof(double));
+    }
+}
+
+// What the reader met, and the warning when most lines were not numbers: "." text read with
+// a "," separator kept 3 of 320 positions without a word.
+TEST(PositionsTextFile, CountsSkippedLinesAndWarnsWhenMostAreSkipped) {
+    QTemporaryDir dir;
+    QByteArray dotted;
+    for (int i = 0; i < 317; ++i) dotted += QByteArray::number(i) + ".25\r\n";
+    dotted += "1\r\n2\r\n3\r\n";
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QChar separator;
+        std::size_t lines;
+        std::size_t skipped;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"\".\" text, \",\" separator", dotted, QChar(','), 320, 317, true},
+        {"\".\" text, \".\" separator", dotted, QChar('.'), 320, 0, false},
+        {"blank lines do not count", "1\r\n \r\n\t\r\n\r\nx\r\n", QChar('.'), 2, 1, false},
+        {"more than half skipped", "1\r\nx\r\ny\r\n", QChar('.'), 3, 2, true},
+        {"an empty file", "", QChar('.'), 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MyDoubleList list;
+        TPositionsTextFile::ReadCounts counts;
+        ASSERT_TRUE(TPositionsTextFile::load(writeText(dir, c.text), list, c.separator, &counts));
+        EXPECT_EQ(counts.lines, c.lines);
+        EXPECT_EQ(counts.skipped, c.skipped);
+        EXPECT_EQ(list.size(), c.lines - c.skipped);
+        const QString warning = TPositionsTextFile::skippedWarning(counts, c.separator);
+        EXPECT_EQ(!warning.isEmpty(), c.warns) << warning.toStdString();
+        if (c.warns) {
+            EXPECT_TRUE(warning.contains(QStringLiteral("\"%1\"").arg(c.separator)));
+            EXPECT_TRUE(warning.contains(QString::number(c.skipped)));
+        }
+    }
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
@@ -461,6 +463,28 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
     EXPECT_EQ(histogram->xAxis->label(), caption);
     EXPECT_DOUBLE_EQ(equity->yAxis->range().lower, equityRange.lower);
     EXPECT_DOUBLE_EQ(equity->yAxis->range().upper, equityRange.upper);
+}
+
+// A positions file whose lines are mostly not numbers still runs, with a warning naming the
+// regional decimal separator in the status bar; the next run without one clears it.
+TEST_F(MonteCarloFormTest, SkippedLinesWarningGoesToTheStatusBar) {
+    auto form = shownForm();
+    form->setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("20"));
+    form->setControlText(QStringLiteral("Edit_Trades"), QStringLiteral("10"));
+    click(*form, "RB_Position_File");
+    form->setControlText(
+        QStringLiteral("Edit_PosFile"),
+        QStringLiteral(VARSOLO_SOURCE_DIR "/tests/cli/fixtures/mostly-text-positions.txt"));
+    click(*form, "Button_Start");
+    ASSERT_TRUE(m_messages.empty()) << m_messages[0].text.toStdString();
+    const QString warning = form->statusBar()->currentMessage();
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("Warning: 3 of 5 lines")))
+        << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("\"%1\"").arg(QLocale::system().decimalPoint())));
+
+    click(*form, "RB_Position_StaticModel");
+    click(*form, "Button_Start");
+    EXPECT_TRUE(form->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(MonteCarloFormTest, ChartMenuShowsTitlesOnAllAndLegendsOnSevenCharts) {
