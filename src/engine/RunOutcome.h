@@ -42,6 +42,10 @@ struct TRunOutcome {
     double percentile(TResultColumn c, double p) const {
         return TResultColumns::percentile(column(c), p);
     }
+    // No trial's equity ever moved although some position was not 0: the sizing model gave 0
+    // contracts throughout.
+    bool noPositionChangedEquity = false;
+    double elapsedMs = 0;  // the trials and the sorting of their results
     // Trials whose terminal equity ended at or below the minimum capital.
     std::size_t stoppedAtMinimum = 0;
 

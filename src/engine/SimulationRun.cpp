@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <new>
 
@@ -146,6 +147,7 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
     double* const worstEquity = out.column(C::WorstEquity).data();
     const MyDoubleList& positions = prepared.positions;
 
+    const auto started = std::chrono::steady_clock::now();
     int percent = 0;
     if (progress) progress(percent);
     const quint32 seed = TRandomGenerator::runSeed(s.useFixedSeed, s.seedValue);
@@ -186,6 +188,15 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
     for (std::size_t i = 0; i < n; ++i) profit[i] = equity[i] - s.startingCapital;
     out.stoppedAtMinimum = static_cast<std::size_t>(std::count_if(
         equity.begin(), equity.end(), [&s](double e) { return e <= s.minimumCapital; }));
+    out.elapsedMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    const auto unchanged = [&s](double v) { return v == s.startingCapital; };
+    out.noPositionChangedEquity =
+        std::any_of(positions.begin(), positions.end(), [](double p) { return p != 0; }) &&
+        std::all_of(equity.begin(), equity.end(), unchanged) &&
+        std::all_of(out.column(C::WorstEquity).begin(), out.column(C::WorstEquity).end(),
+                    unchanged);
     out.histogram = TResultChartData::positionHistogram(positions);
 
     out.status = TRunOutcome::Status::Done;

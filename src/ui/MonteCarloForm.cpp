@@ -28,10 +28,12 @@
 #include "SettingFileCommands.h"
 #include "SettingsPanel.h"
 #include "WindowState.h"
+#include "common/DecimalSeparator.h"
 #include "lookandfeel/asWindowSizeAdjuster.h"
 #include "lookandfeel/asXPThemeSupportTool.h"
 #include "platformlink/DBusPlatformLink.h"
 #include "settings/ControlNames.h"
+#include "settings/RunStatusText.h"
 #include "settings/SettingsRun.h"
 
 namespace {
@@ -365,9 +367,7 @@ void TMonteCarloForm::setProgress(int percent) { m_settings->setProgress(percent
 
 void TMonteCarloForm::RunSimulation() {
     const TRunOutcome outcome = TSettingsRun::run(*this, m_platform);
-    // The status bar appears with the first warning; a run without one clears it.
-    if (!outcome.warning.isEmpty() || findChild<QStatusBar*>() != nullptr)
-        statusBar()->showMessage(outcome.warning);
+    statusBar()->showMessage(TRunStatusText::of(outcome, TDecimalSeparator::system()));
     if (outcome.status == TRunOutcome::Status::Done) m_pages->PublishRun(outcome);
 }
 

@@ -482,9 +482,13 @@ TEST_F(MonteCarloFormTest, SkippedLinesWarningGoesToTheStatusBar) {
         << warning.toStdString();
     EXPECT_TRUE(warning.contains(QStringLiteral("\"%1\"").arg(QLocale::system().decimalPoint())));
 
+    // A run without a warning says only what it did.
     click(*form, "RB_Position_StaticModel");
     click(*form, "Button_Start");
-    EXPECT_TRUE(form->statusBar()->currentMessage().isEmpty());
+    const QString line = form->statusBar()->currentMessage();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("20 trials x 10 positions in ")))
+        << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("Warning"))) << line.toStdString();
 }
 
 TEST_F(MonteCarloFormTest, ChartMenuShowsTitlesOnAllAndLegendsOnSevenCharts) {
