@@ -1,7 +1,6 @@
 #include "PositionsTextFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,6 +12,7 @@
 
 #include "common/DecimalSeparator.h"
 #include "common/NumberScanner.h"
+#include "common/SafeFile.h"
 
 namespace {
 
@@ -313,8 +313,8 @@ bool TPositionsTextFile::save(const QString& fileName, const MyDoubleList& posit
                               QChar decimalSeparator) {
     try {
         const QByteArray sepBytes = separatorBytes(decimalSeparator);
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly)) return false;
+        TSafeFile file(fileName);
+        if (!file.open()) return false;
         // Written in pieces through one small buffer; the whole text never sits in memory.
         constexpr std::size_t ValuesPerPiece = ChunkSize / 32;
         std::string piece;
@@ -326,10 +326,7 @@ bool TPositionsTextFile::save(const QString& fileName, const MyDoubleList& posit
                 v + std::min<std::size_t>(ValuesPerPiece, std::size_t(end - v));
             piece.clear();
             appendLines(v, pieceEnd, sepBytes, piece);
-            if (file.write(piece.data(), qint64(piece.size())) != qint64(piece.size())) {
-                file.cancelWriting();
-                return false;
-            }
+            if (!file.write(piece.data(), qint64(piece.size()))) return false;
             v = pieceEnd;
         }
         return file.commit();

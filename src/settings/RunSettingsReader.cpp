@@ -5,9 +5,9 @@
 #include "ControlNames.h"
 #include "FormRules.h"
 #include "SettingsForm.h"
+#include "SettingsRun.h"
 #include "common/NumberConversion.h"
 #include "engine/PositionsPerTrialEstimator.h"
-#include "engine/SimulationRun.h"
 
 namespace {
 enum class Range { AtLeastOne, AboveZero, ZeroOrMore };
@@ -264,15 +264,12 @@ TRunSettingsReader::Result TRunSettingsReader::readRunSettings(TSettingsForm& fo
                                                                RunSettings& settings,
                                                                TPlatformLink* platform,
                                                                QString* message) {
-    settings.prepared = TPreparedPositions{};
-    if (!readRunRequest(form, settings.request, message)) return Result::Refused;
-    TRunOutcome failed;
-    switch (TSimulationRun::prepare(settings.request, platform, settings.prepared, failed)) {
+    const TRunOutcome prepared = TSettingsRun::prepare(form, platform, settings);
+    switch (prepared.status) {
         case TRunOutcome::Status::Done:
             return Result::Ok;
         case TRunOutcome::Status::Refused:
-            showFailure(form, failed.failure);
-            if (message) *message = failed.message;
+            if (message) *message = prepared.message;
             return Result::Refused;
         case TRunOutcome::Status::Silent:
             break;

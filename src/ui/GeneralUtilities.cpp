@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QWidget>
 #include <climits>
 
 #include "AVMessageDlgForm.h"
+#include "common/SafeFile.h"
 #include "common/TimestampedName.h"
 
 // Resources of a static library have to be registered by hand; the name is the .qrc's.
@@ -44,20 +44,14 @@ bool IsExistingFile(const QString& path) {
 bool CopyContents(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    TSafeFile out(target);
+    if (!out.open()) return false;
     char buffer[1 << 16];
     for (;;) {
         const qint64 got = in.read(buffer, sizeof buffer);
-        if (got < 0) {
-            out.cancelWriting();
-            break;
-        }
+        if (got < 0) return false;
         if (got == 0) break;
-        if (out.write(buffer, got) != got) {
-            out.cancelWriting();
-            break;
-        }
+        if (!out.write(buffer, got)) return false;
     }
     return out.commit();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <limits>
 #include <new>
 #include <random>
+#include <thread>
 
 #include "platformfiles/PositionsTextFile.h"
 
@@ -330,6 +332,27 @@ QString writeText(const QTemporaryDir& dir, const QByteArray& text) {
 }
 
 // An editor's UTF-8 byte-order mark used to make the first line unreadable.
+TEST(PositionsTextFile, SavingOntoAPipeWritesThroughItAndKeepsIt) {
+    // What an import or convert onto a FIFO or a device does: the node stays, the reader
+    // gets the text.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray received;
+    std::thread reader([&] {
+        QFile f(fifo);
+        if (f.open(QIODevice::ReadOnly)) received = f.readAll();
+    });
+    const bool saved = TPositionsTextFile::save(fifo, {1.5, -2}, QChar('.'));
+    reader.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(received, QByteArray("1.5\r\n-2\r\n"));
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST(PositionsTextFile, AByteOrderMarkIsSkipped) {
     QTemporaryDir dir;
     MyDoubleList list;
