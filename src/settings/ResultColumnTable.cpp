@@ -17,7 +17,3 @@ static_assert(std::size(kRows) == kResultColumnCount, "one row per result column
 }  // namespace
 
 std::span<const TResultColumnInfo> TResultColumnTable::rows() { return kRows; }
-
-const TResultColumnInfo& TResultColumnTable::of(TResultColumn column) {
-    return kRows[static_cast<std::size_t>(column)];
-}

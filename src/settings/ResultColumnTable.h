@@ -18,5 +18,4 @@ struct TResultColumnInfo {
 class TResultColumnTable {
   public:
     static std::span<const TResultColumnInfo> rows();
-    static const TResultColumnInfo& of(TResultColumn column);
 };
