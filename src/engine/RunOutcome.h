@@ -4,12 +4,37 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "HistogramData.h"
 #include "ResultColumns.h"
 #include "RunFailure.h"
 #include "common/MyDoubleList.h"
+
+// Percentiles of the trials' equity after k positions, for k = 0 .. positions per trial; a
+// trial that stopped at the minimum capital holds its last equity. Same percentile rule as the
+// result columns.
+struct TEquityBands {
+    static constexpr std::array<double, 5> Percentiles = {5, 25, 50, 75, 95};
+    // Trials the bands come from: every trial, or the first ones when trials x (positions per
+    // trial + 1) would pass 50,000,000 values (or the memory left for the run).
+    std::size_t trials = 0;
+    std::vector<std::array<double, Percentiles.size()>> values;  // [k][i], dollars
+};
+
+// The source's positions taken once in their own order (from the start again after the end),
+// through the run's sizing and minimum-capital stop: what the history itself gave.
+struct TOriginalOrderReplay {
+    std::array<double, kResultColumnCount> values{};  // by TResultColumn
+    // 100 x the share of the run's trials whose value is at or below this one, by column.
+    std::array<double, kResultColumnCount> percentileRank{};
+    // The equity after k positions, k = 0 .. positions per trial, held after a stop. Kept only
+    // with the equity bands; empty otherwise.
+    std::vector<double> equity;
+    double value(TResultColumn c) const { return values[std::size_t(c)]; }
+    double rank(TResultColumn c) const { return percentileRank[std::size_t(c)]; }
+};
 
 struct TRunOutcome {
     enum class Status {
@@ -58,4 +83,9 @@ struct TRunOutcome {
     std::vector<std::size_t> curveStart;  // trials + 1 entries when hasEquityCurves
 
     std::size_t curveCount() const { return curveStart.empty() ? 0 : curveStart.size() - 1; }
+
+    // Absent when the run asked for none or the positions per trial leave no room for them.
+    std::optional<TEquityBands> bands;
+    // Absent for a source without an order (the static model).
+    std::optional<TOriginalOrderReplay> originalOrder;
 };

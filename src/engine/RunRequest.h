@@ -49,6 +49,7 @@ struct TRunRequest {
     TSourceSpec source;
     TPreprocessing preprocessing;
     bool plotEquityCurves = false;
+    bool equityBands = true;  // percentiles of the equity after every position
     bool useFixedSeed = false;
     qint32 seedValue = 0;
 };
