@@ -26,6 +26,7 @@ inline constexpr QLatin1String Button_Print{"Button_Print"};
 inline constexpr QLatin1String Button_Start{"Button_Start"};
 inline constexpr QLatin1String CB_CutBestWinners{"CB_CutBestWinners"};
 inline constexpr QLatin1String CB_CutWorstLosers{"CB_CutWorstLosers"};
+inline constexpr QLatin1String CB_EquityBands_Enable{"CB_EquityBands_Enable"};
 inline constexpr QLatin1String CB_EquityCurves_Enable{"CB_EquityCurves_Enable"};
 inline constexpr QLatin1String CB_PriceMultiple{"CB_PriceMultiple"};
 inline constexpr QLatin1String CB_TransactionCost{"CB_TransactionCost"};

@@ -49,6 +49,7 @@ constexpr TControlDefault kControls[] = {
     // "Options"
     {Ctl::CB_EquityCurves_Enable, K::CheckBox, "Enable Equity Curves Plotting", false, true},
     {Ctl::Label1, K::Label, "Warning: Time Consuming Operation", false, true},
+    {Ctl::CB_EquityBands_Enable, K::CheckBox, "Compute Equity Bands", true, true},
     {Ctl::CB_UseRandomSeed, K::CheckBox, "Fixed Random Sequence", false, true},
     {Ctl::Label_SeedValue, K::Label, "Seed Value", false, false},
     {Ctl::Edit_SeedValue, K::Edit, "1", false, false},

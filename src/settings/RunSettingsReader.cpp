@@ -232,6 +232,7 @@ bool TRunSettingsReader::readRunRequest(TSettingsForm& form, TRunRequest& reques
     request.source = readSourceSpec(form);
     request.preprocessing = readPreprocessing(form);
     request.plotEquityCurves = form.isChecked(Ctl::CB_EquityCurves_Enable);
+    request.equityBands = form.isChecked(Ctl::CB_EquityBands_Enable);
     request.useFixedSeed = form.isChecked(Ctl::CB_UseRandomSeed);
     if (!TNumberConversion::strToInt(form.controlText(Ctl::Edit_SeedValue), request.seedValue))
         request.seedValue = 0;

@@ -56,6 +56,7 @@ const TSettingKey kKeys[] = {
     {"Preprocessing_PriceMultiple_Enabled", Ctl::CB_PriceMultiple, K::Flag, ""},
     {"Preprocessing_PriceMultiple_Value", Ctl::Edit_UnitValue, K::Number, "1"},
     {"Options_EquityCurves_Enabled", Ctl::CB_EquityCurves_Enable, K::Flag, ""},
+    {"Options_EquityBands_Enabled", Ctl::CB_EquityBands_Enable, K::Flag, "T"},
     {"Options_RandSeed_Enabled", Ctl::CB_UseRandomSeed, K::Flag, ""},
     {"Options_RandSeed_Value", Ctl::Edit_SeedValue, K::Number, "1"},
 };
@@ -101,7 +102,9 @@ void TSettingFile::applyEntries(TSettingsForm& form, const TKeyValueText& entrie
                 if (form.controlText(control).isEmpty()) form.setControlText(control, defaultValue);
                 break;
             case SettingKind::Flag:
-                TFormRules::setFlag(form, control, value == QLatin1String("T"));
+                // A file from before a flag existed reads as the flag's default.
+                TFormRules::setFlag(form, control,
+                                    (value.isEmpty() ? defaultValue : value) == QLatin1String("T"));
                 break;
         }
     }

@@ -198,7 +198,8 @@ QWidget* TSettingsPanel::buildOptionsPage() {
     QGridLayout* g = pageGrid(page);
     g->addWidget(c(Ctl::CB_EquityCurves_Enable), 0, 0, 1, 2);
     g->addWidget(c(Ctl::Label1), 0, 2);
-    g->addWidget(c(Ctl::CB_UseRandomSeed), 1, 0, 1, 2);
+    g->addWidget(c(Ctl::CB_EquityBands_Enable), 1, 0, 1, 2);
+    g->addWidget(c(Ctl::CB_UseRandomSeed), 2, 0, 1, 2);
     g->setColumnMinimumWidth(0, 16);
     auto* seedRow = new QHBoxLayout;
     seedRow->setSpacing(8);
@@ -206,8 +207,8 @@ QWidget* TSettingsPanel::buildOptionsPage() {
     seedRow->addWidget(c(Ctl::Edit_SeedValue));
     seedRow->addStretch(1);
     numberEdit(c(Ctl::Edit_SeedValue), 100);
-    g->addLayout(seedRow, 2, 1, 1, 2);
-    finishGrid(g, 3, 3);
+    g->addLayout(seedRow, 3, 1, 1, 2);
+    finishGrid(g, 4, 3);
     return page;
 }
 

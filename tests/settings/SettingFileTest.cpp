@@ -33,7 +33,7 @@ TMapSettingsForm loaded(const QByteArray& text) {
 }
 
 TEST(SettingFile, KeyTableCoversEachSettingsControlOnce) {
-    ASSERT_EQ(TSettingFile::keys().size(), 47u);
+    ASSERT_EQ(TSettingFile::keys().size(), 48u);
     QSet<QString> keys, controls;
     for (const TSettingKey& k : TSettingFile::keys()) {
         keys.insert(QString::fromLatin1(k.key).toLower());
@@ -42,8 +42,8 @@ TEST(SettingFile, KeyTableCoversEachSettingsControlOnce) {
         ASSERT_NE(d, nullptr) << k.key;
         EXPECT_EQ(d->kind == ControlKind::Edit, k.kind != SettingKind::Flag) << k.key;
     }
-    EXPECT_EQ(keys.size(), 47);
-    EXPECT_EQ(controls.size(), 47);
+    EXPECT_EQ(keys.size(), 48);
+    EXPECT_EQ(controls.size(), 48);
     EXPECT_EQ(TSettingFile::findKey(u"sizing_percentrisk_worst")->control,
               Ctl::Edit_Sizing_PercentRisk_WorstLoss);
     EXPECT_EQ(TSettingFile::findKey(u"Sizing_PercentRisk_WorstLoss"), nullptr);
@@ -127,6 +127,10 @@ TEST(SettingFile, ReadingRules) {
         {"Sizing_FixedSize=T\r\nSizing_PercentRisk=T\r\n", "RB_Sizing_PercentRisk", "checked"},
         {"Sizing_FixedSize=T\r\nSizing_PercentRisk=T\r\n", "RB_Sizing_Fixed", "unchecked"},
         {"Options_EquityCurves_Enabled=T", "CB_EquityCurves_Enable", "checked"},
+        // Equity bands came later: a file without the key keeps them on.
+        {"Trades=5\r\n", "CB_EquityBands_Enable", "checked"},
+        {"Options_EquityBands_Enabled=F\r\n", "CB_EquityBands_Enable", "unchecked"},
+        {"Options_EquityBands_Enabled=T\r\n", "CB_EquityBands_Enable", "checked"},
         // Line ends of every kind.
         {"Trials=1\rTrades=2\nStartingCapital=3\r\n", "Edit_Trades", "2"},
         {"Trials=1\rTrades=2\nStartingCapital=3\r\n", "Edit_StartingCapital", "3"},
