@@ -23,12 +23,12 @@ inline double sizeFor(const PosSizingRec& rec, double prev, double equity, doubl
     }
 }
 
-// One loop per model and curve choice, so that the sizing is inlined and the trailing
-// reference is kept only by the model that reads it.
-template <int Model, bool Curve>
+// One loop per model, path and draw choice, so that the sizing is inlined, the trailing
+// reference is kept only by the model that reads it, and the in-order replay draws nothing.
+template <int Model, bool Path, bool InOrder>
 TrialResult trial(int positionsPerTrial, const PosSizingRec& rec, double startingCapital,
                   double minimumCapital, const double* positions, quint32 count,
-                  TRandomGenerator& rng, std::vector<double>* curve) {
+                  quint32& state, double* path) {
     double equity = startingCapital;
     double peak = startingCapital;
     double trailRef = startingCapital;
@@ -41,13 +41,19 @@ TrialResult trial(int positionsPerTrial, const PosSizingRec& rec, double startin
     int lossRun = 0;
     int maxWinRun = 0;
     int maxLossRun = 0;
-    quint32 state = rng.state();
-    if constexpr (Curve) curve->push_back(startingCapital);
+    [[maybe_unused]] quint32 next = 0;
+    if constexpr (Path) path[0] = startingCapital;
 
     int k = 0;
     while (k < positionsPerTrial) {
-        state = TRandomGenerator::next(state);
-        const quint32 idx = TRandomGenerator::draw(count, state);
+        quint32 idx;
+        if constexpr (InOrder) {
+            idx = next;
+            next = next + 1 == count ? 0 : next + 1;
+        } else {
+            state = TRandomGenerator::next(state);
+            idx = TRandomGenerator::draw(count, state);
+        }
         const double size = sizeFor<Model>(rec, prevSize, equity, trailRef);
         if constexpr (Model == SizingFixedAmountTrail) {
             if (std::fabs(size - prevSize) < 0.001)
@@ -81,11 +87,10 @@ TrialResult trial(int positionsPerTrial, const PosSizingRec& rec, double startin
         }
         worst = equity < worst ? equity : worst;
 
-        if constexpr (Curve) curve->push_back(equity);
+        if constexpr (Path) path[k] = equity;
         if (equity <= minimumCapital) break;
         prevSize = size;
     }
-    rng.seed(state);
     TrialResult r;
     r.terminalEquity = equity;
     r.maxDrawdown = maxDD;
@@ -97,43 +102,81 @@ TrialResult trial(int positionsPerTrial, const PosSizingRec& rec, double startin
     return r;
 }
 
-template <int Model>
+template <bool InOrder, int Model>
 TrialResult trialFor(int positionsPerTrial, const PosSizingRec& rec, double startingCapital,
                      double minimumCapital, const double* positions, quint32 count,
-                     TRandomGenerator& rng, std::vector<double>* curve) {
-    if (curve)
-        return trial<Model, true>(positionsPerTrial, rec, startingCapital, minimumCapital,
-                                  positions, count, rng, curve);
-    return trial<Model, false>(positionsPerTrial, rec, startingCapital, minimumCapital, positions,
-                               count, rng, nullptr);
+                     quint32& state, double* path) {
+    if (path)
+        return trial<Model, true, InOrder>(positionsPerTrial, rec, startingCapital,
+                                           minimumCapital, positions, count, state, path);
+    return trial<Model, false, InOrder>(positionsPerTrial, rec, startingCapital, minimumCapital,
+                                        positions, count, state, nullptr);
+}
+
+template <bool InOrder>
+TrialResult trialForModel(int positionsPerTrial, const PosSizingRec& sizing,
+                          double startingCapital, double minimumCapital, const double* positions,
+                          std::size_t count, quint32& state, double* path) {
+    assert(count >= 1 && count <= 0xFFFFFFFFu);
+    if (count == 0) positionsPerTrial = 0;
+    const quint32 n = static_cast<quint32>(count);
+    switch (sizing.Model) {
+        case SizingFixed:
+            return trialFor<InOrder, SizingFixed>(positionsPerTrial, sizing, startingCapital,
+                                                  minimumCapital, positions, n, state, path);
+        case SizingFixedAmount:
+            return trialFor<InOrder, SizingFixedAmount>(positionsPerTrial, sizing,
+                                                        startingCapital, minimumCapital,
+                                                        positions, n, state, path);
+        case SizingFixedAmountTrail:
+            return trialFor<InOrder, SizingFixedAmountTrail>(positionsPerTrial, sizing,
+                                                             startingCapital, minimumCapital,
+                                                             positions, n, state, path);
+        case SizingConservative:
+            return trialFor<InOrder, SizingConservative>(positionsPerTrial, sizing,
+                                                         startingCapital, minimumCapital,
+                                                         positions, n, state, path);
+        case SizingPercentRisk:
+            return trialFor<InOrder, SizingPercentRisk>(positionsPerTrial, sizing,
+                                                        startingCapital, minimumCapital,
+                                                        positions, n, state, path);
+        default:
+            return trialFor<InOrder, -1>(positionsPerTrial, sizing, startingCapital,
+                                         minimumCapital, positions, n, state, path);
+    }
 }
 }  // namespace
 
 TrialResult TTrialRunner::runTrial(int positionsPerTrial, const PosSizingRec& sizing,
                                    double startingCapital, double minimumCapital,
                                    const double* positions, std::size_t count,
+                                   TRandomGenerator& rng, double* path) {
+    quint32 state = rng.state();
+    const TrialResult r = trialForModel<false>(positionsPerTrial, sizing, startingCapital,
+                                               minimumCapital, positions, count, state, path);
+    rng.seed(state);
+    return r;
+}
+
+TrialResult TTrialRunner::runTrial(int positionsPerTrial, const PosSizingRec& sizing,
+                                   double startingCapital, double minimumCapital,
+                                   const double* positions, std::size_t count,
                                    TRandomGenerator& rng, std::vector<double>* curve) {
-    assert(count >= 1 && count <= 0xFFFFFFFFu);
-    if (count == 0) positionsPerTrial = 0;
-    const quint32 n = static_cast<quint32>(count);
-    switch (sizing.Model) {
-        case SizingFixed:
-            return trialFor<SizingFixed>(positionsPerTrial, sizing, startingCapital, minimumCapital,
-                                         positions, n, rng, curve);
-        case SizingFixedAmount:
-            return trialFor<SizingFixedAmount>(positionsPerTrial, sizing, startingCapital,
-                                               minimumCapital, positions, n, rng, curve);
-        case SizingFixedAmountTrail:
-            return trialFor<SizingFixedAmountTrail>(positionsPerTrial, sizing, startingCapital,
-                                                    minimumCapital, positions, n, rng, curve);
-        case SizingConservative:
-            return trialFor<SizingConservative>(positionsPerTrial, sizing, startingCapital,
-                                                minimumCapital, positions, n, rng, curve);
-        case SizingPercentRisk:
-            return trialFor<SizingPercentRisk>(positionsPerTrial, sizing, startingCapital,
-                                               minimumCapital, positions, n, rng, curve);
-        default:
-            return trialFor<-1>(positionsPerTrial, sizing, startingCapital, minimumCapital,
-                                positions, n, rng, curve);
-    }
+    if (!curve)
+        return runTrial(positionsPerTrial, sizing, startingCapital, minimumCapital, positions,
+                        count, rng, static_cast<double*>(nullptr));
+    const std::size_t at = curve->size();
+    curve->resize(at + static_cast<std::size_t>(positionsPerTrial) + 1);
+    const TrialResult r = runTrial(positionsPerTrial, sizing, startingCapital, minimumCapital,
+                                   positions, count, rng, curve->data() + at);
+    curve->resize(at + static_cast<std::size_t>(r.positionsTaken) + 1);
+    return r;
+}
+
+TrialResult TTrialRunner::runInOrder(int positionsPerTrial, const PosSizingRec& sizing,
+                                     double startingCapital, double minimumCapital,
+                                     const double* positions, std::size_t count, double* path) {
+    quint32 unused = 0;
+    return trialForModel<true>(positionsPerTrial, sizing, startingCapital, minimumCapital,
+                               positions, count, unused, path);
 }
