@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RunOutcome.h"
+#include "platformfiles/LargeBlock.h"
 
 class TEquityBandBuilder {
   public:
@@ -22,13 +23,14 @@ class TEquityBandBuilder {
     }
     // The trial's row holds written values (at least 1); the rest hold the last of them.
     void finishRow(std::size_t trial, std::size_t written);
-    // The bands, once every trial's row is finished. Reorders the gathered values.
+    // The bands, once every trial's row is finished, worked out on all cores. Reorders the
+    // gathered values; throws std::bad_alloc when the memory for the result is not to be had.
     TEquityBands build();
 
-    // Percentiles TEquityBands::Percentiles of n values (n >= 1), by the result columns' rule;
-    // reorders the values.
-    static std::array<double, TEquityBands::Percentiles.size()> select(double* values,
-                                                                       std::size_t n);
+    using Band = std::array<double, TEquityBands::Percentiles.size()>;
+    // Percentiles TEquityBands::Percentiles of n values (n >= 1), by the result columns' rule.
+    // scratch has room for n values; values may be reordered.
+    static Band select(double* values, std::size_t n, double* scratch);
 
   private:
     void flush(std::size_t rows);
@@ -37,6 +39,6 @@ class TEquityBandBuilder {
     std::size_t m_pathLength;
     std::size_t m_blockRows;
     std::size_t m_blockStart = 0;
-    std::vector<double> m_values;  // [k * trials + trial]
-    std::vector<double> m_block;   // [row * pathLength + k]
+    TLargeBlock m_values;         // [k * trials + trial]
+    std::vector<double> m_block;  // [row * pathLength + k]
 };

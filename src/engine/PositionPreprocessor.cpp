@@ -48,7 +48,7 @@ bool TPositionPreprocessor::preprocessPositions(const TPreprocessing& steps,
 }
 
 MyDoubleList TPositionPreprocessor::keptInOriginalOrder(const TPreprocessing& steps,
-                                                       const MyDoubleList& source) {
+                                                        const MyDoubleList& source) {
     MyDoubleList values = source;
     if (steps.applyUnitValue) {
         for (double& v : values) v *= steps.unitValue;

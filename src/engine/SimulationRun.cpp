@@ -76,9 +76,9 @@ std::optional<TOriginalOrderReplay> replayInOrder(const TRunRequest& s, const My
     const std::size_t pathLength = static_cast<std::size_t>(s.positionsPerTrial) + 1;
     if (out.bands) replay.equity.resize(pathLength);
     double* const path = out.bands ? replay.equity.data() : nullptr;
-    const TrialResult r = TTrialRunner::runInOrder(s.positionsPerTrial, s.sizing,
-                                                   s.startingCapital, s.minimumCapital,
-                                                   list.data(), list.size(), path);
+    const TrialResult r =
+        TTrialRunner::runInOrder(s.positionsPerTrial, s.sizing, s.startingCapital, s.minimumCapital,
+                                 list.data(), list.size(), path);
     if (path) {
         const std::size_t written = static_cast<std::size_t>(r.positionsTaken) + 1;
         std::fill(path + written, path + pathLength, path[written - 1]);
@@ -227,9 +227,9 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
     const std::size_t bandTrials = bands ? bands->trials() : 0;
     for (qint32 i = 0; i < s.trials; ++i) {
         const std::size_t trial = static_cast<std::size_t>(i);
-        double* const row = trial < bandTrials ? bands->row(trial)
-                             : s.plotEquityCurves ? path.data()
-                                                  : nullptr;
+        double* const row = trial < bandTrials   ? bands->row(trial)
+                            : s.plotEquityCurves ? path.data()
+                                                 : nullptr;
         const TrialResult r =
             TTrialRunner::runTrial(s.positionsPerTrial, s.sizing, s.startingCapital,
                                    s.minimumCapital, positions.data(), positions.size(), rng, row);
@@ -269,8 +269,14 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
     for (std::size_t i = 0; i < n; ++i) profit[i] = equity[i] - s.startingCapital;
     out.stoppedAtMinimum = static_cast<std::size_t>(std::count_if(
         equity.begin(), equity.end(), [&s](double e) { return e <= s.minimumCapital; }));
-    if (bands) out.bands = bands->build();
-    bands.reset();
+    if (bands) {
+        try {
+            out.bands = bands->build();
+        } catch (const std::bad_alloc&) {
+            out.bands.reset();
+        }
+        bands.reset();
+    }
     if (prepared.hasOriginalOrder && !prepared.originalOrder.empty())
         out.originalOrder = replayInOrder(s, prepared.originalOrder, out);
     out.elapsedMs =

@@ -27,8 +27,8 @@ inline double sizeFor(const PosSizingRec& rec, double prev, double equity, doubl
 // reference is kept only by the model that reads it, and the in-order replay draws nothing.
 template <int Model, bool Path, bool InOrder>
 TrialResult trial(int positionsPerTrial, const PosSizingRec& rec, double startingCapital,
-                  double minimumCapital, const double* positions, quint32 count,
-                  quint32& state, double* path) {
+                  double minimumCapital, const double* positions, quint32 count, quint32& state,
+                  double* path) {
     double equity = startingCapital;
     double peak = startingCapital;
     double trailRef = startingCapital;
@@ -104,19 +104,19 @@ TrialResult trial(int positionsPerTrial, const PosSizingRec& rec, double startin
 
 template <bool InOrder, int Model>
 TrialResult trialFor(int positionsPerTrial, const PosSizingRec& rec, double startingCapital,
-                     double minimumCapital, const double* positions, quint32 count,
-                     quint32& state, double* path) {
+                     double minimumCapital, const double* positions, quint32 count, quint32& state,
+                     double* path) {
     if (path)
-        return trial<Model, true, InOrder>(positionsPerTrial, rec, startingCapital,
-                                           minimumCapital, positions, count, state, path);
+        return trial<Model, true, InOrder>(positionsPerTrial, rec, startingCapital, minimumCapital,
+                                           positions, count, state, path);
     return trial<Model, false, InOrder>(positionsPerTrial, rec, startingCapital, minimumCapital,
                                         positions, count, state, nullptr);
 }
 
 template <bool InOrder>
-TrialResult trialForModel(int positionsPerTrial, const PosSizingRec& sizing,
-                          double startingCapital, double minimumCapital, const double* positions,
-                          std::size_t count, quint32& state, double* path) {
+TrialResult trialForModel(int positionsPerTrial, const PosSizingRec& sizing, double startingCapital,
+                          double minimumCapital, const double* positions, std::size_t count,
+                          quint32& state, double* path) {
     assert(count >= 1 && count <= 0xFFFFFFFFu);
     if (count == 0) positionsPerTrial = 0;
     const quint32 n = static_cast<quint32>(count);
@@ -125,24 +125,21 @@ TrialResult trialForModel(int positionsPerTrial, const PosSizingRec& sizing,
             return trialFor<InOrder, SizingFixed>(positionsPerTrial, sizing, startingCapital,
                                                   minimumCapital, positions, n, state, path);
         case SizingFixedAmount:
-            return trialFor<InOrder, SizingFixedAmount>(positionsPerTrial, sizing,
-                                                        startingCapital, minimumCapital,
-                                                        positions, n, state, path);
+            return trialFor<InOrder, SizingFixedAmount>(positionsPerTrial, sizing, startingCapital,
+                                                        minimumCapital, positions, n, state, path);
         case SizingFixedAmountTrail:
             return trialFor<InOrder, SizingFixedAmountTrail>(positionsPerTrial, sizing,
                                                              startingCapital, minimumCapital,
                                                              positions, n, state, path);
         case SizingConservative:
-            return trialFor<InOrder, SizingConservative>(positionsPerTrial, sizing,
-                                                         startingCapital, minimumCapital,
-                                                         positions, n, state, path);
+            return trialFor<InOrder, SizingConservative>(positionsPerTrial, sizing, startingCapital,
+                                                         minimumCapital, positions, n, state, path);
         case SizingPercentRisk:
-            return trialFor<InOrder, SizingPercentRisk>(positionsPerTrial, sizing,
-                                                        startingCapital, minimumCapital,
-                                                        positions, n, state, path);
+            return trialFor<InOrder, SizingPercentRisk>(positionsPerTrial, sizing, startingCapital,
+                                                        minimumCapital, positions, n, state, path);
         default:
-            return trialFor<InOrder, -1>(positionsPerTrial, sizing, startingCapital,
-                                         minimumCapital, positions, n, state, path);
+            return trialFor<InOrder, -1>(positionsPerTrial, sizing, startingCapital, minimumCapital,
+                                         positions, n, state, path);
     }
 }
 }  // namespace

@@ -60,9 +60,8 @@ TEST_F(HistoryAndBands, ReplayTakesTheHistoryInItsOwnOrderAgainAfterItsEnd) {
     EXPECT_EQ(replay.equity, (std::vector<double>{1000, 1100, 800, 850, 950}));
     for (std::size_t c = 0; c < kResultColumnCount; ++c) {
         const MyDoubleList& column = out.columns[c];
-        const auto atOrBelow = std::count_if(column.begin(), column.end(), [&](double v) {
-            return v <= replay.values[c];
-        });
+        const auto atOrBelow = std::count_if(column.begin(), column.end(),
+                                             [&](double v) { return v <= replay.values[c]; });
         EXPECT_DOUBLE_EQ(replay.percentileRank[c], 100.0 * double(atOrBelow) / 200) << c;
     }
 
@@ -129,10 +128,10 @@ TEST_F(HistoryAndBands, PerformanceFileHistoryIsOrderedByExit) {
     TPerformanceFileWriter writer;
     // Two slots read slot by slot, each from its last position: 3, 1, 2, 4 by exit; the two
     // exits at day 20 keep the order they were read in.
-    writer.addClosedPositionTable({{TPerformanceFileWriter::closed(1, 0, 0, 30),
-                                    TPerformanceFileWriter::closed(2, 0, 0, 20)},
-                                   {TPerformanceFileWriter::closed(3, 0, 0, 40),
-                                    TPerformanceFileWriter::closed(4, 0, 0, 10)}});
+    writer.addClosedPositionTable(
+        {{TPerformanceFileWriter::closed(1, 0, 0, 30), TPerformanceFileWriter::closed(2, 0, 0, 20)},
+         {TPerformanceFileWriter::closed(3, 0, 0, 40),
+          TPerformanceFileWriter::closed(4, 0, 0, 10)}});
     TRunRequest r = request({}, 4, 3);
     r.source.kind = TSourceKind::PerformanceFile;
     r.source.fileName = m_dir.filePath(QStringLiteral("system.perf"));
@@ -201,8 +200,28 @@ TEST(EquityBandBuilder, SelectsEachPercentileByTheColumnsRule) {
         {11, {-8, 0, 5, 9, 12}},
     };
     for (const Case& c : cases) {
-        std::vector<double> scratch(values.begin(), values.begin() + std::ptrdiff_t(c.n));
-        EXPECT_EQ(TEquityBandBuilder::select(scratch.data(), c.n), c.expected) << c.n;
+        std::vector<double> some(values.begin(), values.begin() + std::ptrdiff_t(c.n));
+        std::vector<double> scratch(c.n);
+        EXPECT_EQ(TEquityBandBuilder::select(some.data(), c.n, scratch.data()), c.expected) << c.n;
+    }
+
+    // Many values, counted into buckets first: a spread-out set, one with a far outlier and
+    // most values equal (stopped trials holding one equity), and one too wide to divide.
+    std::vector<std::vector<double>> sets(4);
+    for (std::size_t i = 0; i < 5000; ++i) {
+        sets[0].push_back(double((i * 7919) % 5003) * 1.5 - 2000);
+        sets[1].push_back(i < 3000 ? 400.0 : i == 4999 ? 1e12 : double(i % 97));
+        sets[2].push_back(i % 2 ? -1.7e308 : 1.7e308);
+        sets[3].push_back(double(i % 613) + (i % 2 ? 0.25 : 0));
+    }
+    for (std::vector<double>& set : sets) {
+        std::vector<double> sorted = set;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = set.size();
+        std::vector<double> scratch(n);
+        const auto band = TEquityBandBuilder::select(set.data(), n, scratch.data());
+        EXPECT_EQ(band, (std::array<double, 5>{sorted[n * 5 / 100], sorted[n / 4], sorted[n / 2],
+                                               sorted[n * 3 / 4], sorted[n * 95 / 100]}));
     }
 
     // Paths longer than a block's worth, with blocks of rows moved into place.
