@@ -18,13 +18,24 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
         "run", Usage,
         "Runs the simulation with the setting file's values, each --set KEY=VALUE typed over\n"
         "them (KEY as in a setting file; flags take T or F). Prints the percentiles of the\n"
-        "results, or with --json writes them all as JSON to FILE or to stdout (-).\n"};
+        "results, or with --json writes them all as JSON to FILE or to stdout (-).\n"
+        "--threads N runs the trials on N threads (default 0: every core; 1: one after\n"
+        "another, the plain serial loop); the results are the same for every N.\n"};
     const QString jsonOption = QStringLiteral("--json");
+    const QString threadsOption = QStringLiteral("--threads");
     TSettingsArguments arguments;
     TMapSettingsForm form;
-    if (const auto exit =
-            TCliStartup::start(command, args, {jsonOption}, out, err, arguments, form))
+    if (const auto exit = TCliStartup::start(command, args, {jsonOption, threadsOption}, out, err,
+                                             arguments, form))
         return *exit;
+    bool threadsGiven = false;
+    const QString threadsText = arguments.option(threadsOption, &threadsGiven);
+    bool threadsOk = true;
+    const int threads = threadsGiven ? threadsText.toInt(&threadsOk) : 0;
+    if (!threadsOk || threads < 0 || threads > 1024) {
+        return TCliStartup::fail(
+            command, QStringLiteral("--threads needs a whole number from 0 to 1024"), err);
+    }
 
     bool toJson = false;
     const QString jsonFile = arguments.option(jsonOption, &toJson);
@@ -34,7 +45,7 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
         return TCliStartup::fail(command, target.error(), err);
     }
 
-    const TRunOutcome outcome = TSettingsRun::run(form, &TCliPlatform::link());
+    const TRunOutcome outcome = TSettingsRun::run(form, &TCliPlatform::link(), threads);
     if (!outcome.warning.isEmpty()) err << outcome.warning.toLocal8Bit().constData() << '\n';
     if (outcome.status != TRunOutcome::Status::Done)
         return TRunOutcomeReporter::reportFailure(outcome, form, err);

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the tests and the benchmarks need, when missing.
 set -euo pipefail
 PKGS=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libqcustomplot-dev libgif-dev
-      zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick dbus dbus-daemon
+      zlib1g-dev libhwy-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick dbus dbus-daemon
       dbus-x11 fonts-dejavu-core xdotool clang-format openbox poppler-utils
       qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools libqt6help6)
 missing=()

@@ -23,6 +23,12 @@ class TEquityBandBuilder {
     }
     // The trial's row holds written values (at least 1); the rest hold the last of them.
     void finishRow(std::size_t trial, std::size_t written);
+
+    // The other way in, for writers that fill whole paths themselves, from any thread, each
+    // trial by one writer at a time: the equity after k positions of trial t (held after a
+    // stop) goes to at(k)[t]. allWritten() then stands for the rows of every trial.
+    double* at(std::size_t k) { return reinterpret_cast<double*>(m_values.data()) + k * m_trials; }
+    void allWritten() { m_blockStart = m_trials; }
     // The bands, once every trial's row is finished, worked out on all cores. Reorders the
     // gathered values; throws std::bad_alloc when the memory for the result is not to be had.
     TEquityBands build();

@@ -22,6 +22,24 @@ class TRandomGenerator {
         return static_cast<quint32>((static_cast<quint64>(n) * state) >> 32);
     }
 
+    // The state after `draws` more draws: a * state + c (mod 2^32), with a and c worked out
+    // once in log2(draws) squarings, so that a trial's start state is had without stepping.
+    struct Skip {
+        quint32 a = 1;
+        quint32 c = 0;
+        quint32 apply(quint32 state) const { return a * state + c; }
+    };
+    static Skip skip(quint64 draws) {
+        Skip result;
+        Skip step{134775813u, 1u};
+        for (; draws != 0; draws >>= 1) {
+            if (draws & 1) result = {step.a * result.a, step.a * result.c + step.c};
+            step = {step.a * step.a, step.a * step.c + step.c};
+        }
+        return result;
+    }
+    static quint32 skip(quint32 state, quint64 draws) { return skip(draws).apply(state); }
+
     // The seed of a run: the fixed seed's 32-bit pattern, or the milliseconds since midnight
     // of the current universal time.
     static quint32 runSeed(bool useFixedSeed, qint32 seedValue);

@@ -52,4 +52,7 @@ struct TRunRequest {
     bool equityBands = true;  // percentiles of the equity after every position
     bool useFixedSeed = false;
     qint32 seedValue = 0;
+    // Threads the trials and the sorting run on: 0 every core, 1 the serial loop alone. The
+    // results are the same for every count.
+    int threads = 0;
 };

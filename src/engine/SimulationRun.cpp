@@ -8,7 +8,9 @@
 #include <new>
 #include <optional>
 
+#include "ColumnSorter.h"
 #include "EquityBandBuilder.h"
+#include "ParallelTrials.h"
 #include "PositionPreprocessor.h"
 #include "PositionSource.h"
 #include "RandomGenerator.h"
@@ -184,14 +186,6 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
             }
         }
     }
-    std::vector<double> path;
-    if (s.plotEquityCurves && (!bands || bands->trials() < n)) {
-        try {
-            path.resize(pathLength);
-        } catch (const std::bad_alloc&) {
-            return refuseForMemory(kNoMemoryForCurves);
-        }
-    }
 
     TRunOutcome out;
     try {
@@ -207,49 +201,36 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
             return refuseForMemory(kNoMemoryForCurves);
         }
         out.hasEquityCurves = true;
-        out.curveStart.push_back(0);
     }
 
     using C = TResultColumn;
-    double* const terminalEquity = out.column(C::TerminalEquity).data();
-    double* const maxDrawdown = out.column(C::MaxDrawdown).data();
-    double* const maxDrawdownPct = out.column(C::MaxDrawdownPct).data();
-    double* const longestWinRun = out.column(C::LongestWinRun).data();
-    double* const longestLossRun = out.column(C::LongestLossRun).data();
-    double* const worstEquity = out.column(C::WorstEquity).data();
     const MyDoubleList& positions = prepared.positions;
+    TTrialSetup setup;
+    setup.positionsPerTrial = s.positionsPerTrial;
+    setup.sizing = s.sizing;
+    setup.startingCapital = s.startingCapital;
+    setup.minimumCapital = s.minimumCapital;
+    setup.positions = positions.data();
+    setup.count = static_cast<quint32>(positions.size());
+    TTrialOutputs outputs;
+    outputs.columns = {out.column(C::TerminalEquity).data(), out.column(C::MaxDrawdown).data(),
+                       out.column(C::MaxDrawdownPct).data(), out.column(C::LongestWinRun).data(),
+                       out.column(C::LongestLossRun).data(), out.column(C::WorstEquity).data()};
+    outputs.bands = bands ? &*bands : nullptr;
+    if (s.plotEquityCurves) {
+        outputs.curvePoints = &out.curvePoints;
+        outputs.curveStart = &out.curveStart;
+    }
+    const int threads = TParallelTrials::threadCount(s.threads);
 
     const auto started = std::chrono::steady_clock::now();
-    int percent = 0;
-    if (progress) progress(percent);
     const quint32 seed = TRandomGenerator::runSeed(s.useFixedSeed, s.seedValue);
-    TRandomGenerator rng(seed);
-    const std::size_t bandTrials = bands ? bands->trials() : 0;
-    for (qint32 i = 0; i < s.trials; ++i) {
-        const std::size_t trial = static_cast<std::size_t>(i);
-        double* const row = trial < bandTrials   ? bands->row(trial)
-                            : s.plotEquityCurves ? path.data()
-                                                 : nullptr;
-        const TrialResult r =
-            TTrialRunner::runTrial(s.positionsPerTrial, s.sizing, s.startingCapital,
-                                   s.minimumCapital, positions.data(), positions.size(), rng, row);
-        const std::size_t written = static_cast<std::size_t>(r.positionsTaken) + 1;
-        if (s.plotEquityCurves) {
-            out.curvePoints.insert(out.curvePoints.end(), row, row + written);
-            out.curveStart.push_back(out.curvePoints.size());
-        }
-        if (trial < bandTrials) bands->finishRow(trial, written);
-        terminalEquity[i] = r.terminalEquity;
-        maxDrawdown[i] = r.maxDrawdown;
-        maxDrawdownPct[i] = r.maxDrawdownPct;
-        longestWinRun[i] = r.longestWinRun;
-        longestLossRun[i] = r.longestLossRun;
-        worstEquity[i] = r.worstEquity;
-        const int p = static_cast<int>(static_cast<qint64>(i) * 100 / s.trials);
-        if (percent < p) {
-            percent = p;
-            if (progress) progress(percent);
-        }
+    try {
+        TParallelTrials::run(
+            setup, s.trials, seed, threads, outputs, progress,
+            s.threads == 1 ? TParallelTrials::Strategy::Serial : TParallelTrials::Strategy::Auto);
+    } catch (const std::bad_alloc&) {
+        return refuseForMemory(s.plotEquityCurves ? kNoMemoryForCurves : kNoMemoryForResults);
     }
 
     // Sizes or returns so large that equity overflows give infinities and NaN, whose order
@@ -260,9 +241,14 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
     }
 
     out.title = TRunTitle::now();
-    for (C c : {C::TerminalEquity, C::MaxDrawdown, C::MaxDrawdownPct, C::LongestWinRun,
-                C::LongestLossRun, C::WorstEquity})
-        TValueSorter::sortValues(out.column(c));
+    try {
+        TColumnSorter::sortColumns({&out.column(C::TerminalEquity), &out.column(C::MaxDrawdown),
+                                    &out.column(C::MaxDrawdownPct), &out.column(C::WorstEquity),
+                                    &out.column(C::LongestWinRun), &out.column(C::LongestLossRun)},
+                                   threads);
+    } catch (const std::bad_alloc&) {
+        return refuseForMemory(kNoMemoryForResults);
+    }
     // Equity less a constant keeps its order, so the profit column is sorted too.
     MyDoubleList& profit = out.column(C::TerminalProfit);
     const MyDoubleList& equity = out.column(C::TerminalEquity);

@@ -31,10 +31,11 @@ TRunOutcome TSettingsRun::prepare(TSettingsForm& form, TPlatformLink* platform,
     return out;
 }
 
-TRunOutcome TSettingsRun::run(TSettingsForm& form, TPlatformLink* platform) {
+TRunOutcome TSettingsRun::run(TSettingsForm& form, TPlatformLink* platform, int threads) {
     RunSettings settings;
     TRunOutcome out = prepare(form, platform, settings);
     if (out.status != TRunOutcome::Status::Done) return out;
+    settings.request.threads = threads;
     out = TSimulationRun::runPrepared(settings.request, settings.prepared,
                                       [&form](int percent) { form.setProgress(percent); });
     out.warning = settings.prepared.warning;

@@ -10,8 +10,9 @@ class TPlatformLink;
 
 class TSettingsRun {
   public:
-    // platform may be nullptr: the running platform then counts as not running.
-    static TRunOutcome run(TSettingsForm& form, TPlatformLink* platform = nullptr);
+    // platform may be nullptr: the running platform then counts as not running. threads as
+    // TRunRequest::threads (0: every core).
+    static TRunOutcome run(TSettingsForm& form, TPlatformLink* platform = nullptr, int threads = 0);
 
     // Reads the settings and prepares the positions as run() does, without the trials: status
     // Done with settings filled, or the Refused / Silent outcome run() would give.

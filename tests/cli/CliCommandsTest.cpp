@@ -135,6 +135,13 @@ TEST_F(CliCommands, ExitStatusAndFirstErrorLine) {
          "varsolo-cli run: --set needs KEY=VALUE, not \"Trades\""},
         {{"run", coin, "--set"}, 1, "varsolo-cli run: --set needs a value"},
         {{"run", coin, "--json"}, 1, "varsolo-cli run: --json needs a value"},
+        {{"run", coin, "--set", "Trials=20", "--threads", "3"}, 0, ""},
+        {{"run", coin, "--threads", "-1"},
+         1,
+         "varsolo-cli run: --threads needs a whole number from 0 to 1024"},
+        {{"run", coin, "--threads", "two"},
+         1,
+         "varsolo-cli run: --threads needs a whole number from 0 to 1024"},
         {{"run", coin, "--out", "x"}, 1, "varsolo-cli run: unknown option \"--out\""},
         {{"positions", coin, "--json", "-"}, 1, "varsolo-cli positions: unknown option \"--json\""},
         // Hostile targets and sources: refused with a reason, nothing replaced or read forever.
@@ -359,6 +366,11 @@ TEST_F(CliCommands, FixedSeedGivesTheSameDocumentTwice) {
     ASSERT_EQ(first.code, 0);
     ASSERT_EQ(second.code, 0);
     EXPECT_EQ(withoutTitle(first.out), withoutTitle(second.out));
+
+    // The serial loop alone gives the same document as every core.
+    const TCliResult serial = cli(args + QStringList{"--threads", "1"});
+    ASSERT_EQ(serial.code, 0);
+    EXPECT_EQ(withoutTitle(serial.out), withoutTitle(first.out));
 
     const TCliResult otherSeed = cli(args + QStringList{"--set", "Options_RandSeed_Value=43"});
     ASSERT_EQ(otherSeed.code, 0);

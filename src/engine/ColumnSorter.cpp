@@ -1,0 +1,121 @@
+#include "ColumnSorter.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "ValueSorter.h"
+
+namespace {
+constexpr quint64 kSignBit = quint64{1} << 63;
+// Below this many values the quicksort is as quick.
+constexpr std::size_t kFewValues = 64;
+constexpr std::size_t kDigits = 8;
+constexpr std::size_t kRadix = 256;
+
+// Bit patterns as unsigned keys in the doubles' order: negatives flipped whole, positives
+// with the sign bit set. -0.0 comes just before +0.0; NaN beyond the infinities.
+quint64 keyOf(double v) {
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (bits & kSignBit) ? ~bits : (bits | kSignBit);
+}
+
+double valueOf(quint64 key) {
+    const quint64 bits = (key & kSignBit) ? (key & ~kSignBit) : ~key;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Whole numbers from 0 up to a bound that keeps the counts small: counted and written out.
+bool countingSort(MyDoubleList& column) {
+    const std::size_t n = column.size();
+    const double most = double(std::max<std::size_t>(n, 65536));
+    double top = 0;
+    for (double v : column) {
+        if (!(v >= 0 && v <= most) || std::signbit(v) || v != std::floor(v)) return false;
+        top = v > top ? v : top;
+    }
+    std::vector<std::size_t> count(static_cast<std::size_t>(top) + 1);
+    for (double v : column) ++count[static_cast<std::size_t>(v)];
+    double* out = column.data();
+    for (std::size_t value = 0; value < count.size(); ++value)
+        out = std::fill_n(out, count[value], double(value));
+    return true;
+}
+
+void radixSort(MyDoubleList& column) {
+    const std::size_t n = column.size();
+    std::vector<quint64> keys(n);
+    std::vector<quint64> other(n);
+    std::vector<std::array<std::size_t, kRadix>> count(kDigits);
+    bool negativeZero = false;
+    bool positiveZero = false;
+    bool nan = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double v = column[i];
+        nan = nan || v != v;
+        if (v == 0) (std::signbit(v) ? negativeZero : positiveZero) = true;
+        const quint64 key = keyOf(v);
+        keys[i] = key;
+        for (std::size_t d = 0; d < kDigits; ++d) ++count[d][(key >> (8 * d)) & 0xFF];
+    }
+    if (nan || (negativeZero && positiveZero)) {
+        TValueSorter::sortValues(column);
+        return;
+    }
+    for (std::size_t d = 0; d < kDigits; ++d) {
+        const std::size_t shift = 8 * d;
+        std::array<std::size_t, kRadix>& c = count[d];
+        if (c[(keys[0] >> shift) & 0xFF] == n) continue;  // every key has this digit
+        std::size_t sum = 0;
+        for (std::size_t& slot : c) sum += std::exchange(slot, sum);
+        for (std::size_t i = 0; i < n; ++i) {
+            const quint64 key = keys[i];
+            other[c[(key >> shift) & 0xFF]++] = key;
+        }
+        keys.swap(other);
+    }
+    for (std::size_t i = 0; i < n; ++i) column[i] = valueOf(keys[i]);
+}
+}  // namespace
+
+void TColumnSorter::sortColumn(MyDoubleList& column) {
+    if (column.size() < kFewValues) {
+        TValueSorter::sortValues(column);
+        return;
+    }
+    if (!countingSort(column)) radixSort(column);
+}
+
+void TColumnSorter::sortColumns(const std::vector<MyDoubleList*>& columns, int threads) {
+    const std::size_t cores =
+        threads > 0 ? std::size_t(threads) : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workers = std::min(cores, columns.size());
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::atomic_flag failed = ATOMIC_FLAG_INIT;
+    const auto work = [&] {
+        try {
+            for (std::size_t c = next++; c < columns.size(); c = next++) sortColumn(*columns[c]);
+        } catch (...) {
+            if (!failed.test_and_set()) failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t t = 1; t < workers; ++t) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+    if (failure) std::rethrow_exception(failure);
+}

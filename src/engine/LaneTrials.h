@@ -1,0 +1,36 @@
+#pragma once
+// Trials side by side in SIMD lanes, each from its own generator state, with the very
+// arithmetic of TTrialRunner::runTrial in the same order, so that every result and equity value
+// is bit for bit the one the serial loop gives from that state. The widest instruction set the
+// processor has is chosen at run time (AVX-512, AVX2, SSE4, or plain code). Allocates nothing.
+#include <QtGlobal>
+#include <atomic>
+#include <cstddef>
+
+#include "PosSizingRec.h"
+#include "TrialResult.h"
+
+// What every trial of a run shares. positions holds count >= 1 per-unit returns in dollars.
+struct TTrialSetup {
+    int positionsPerTrial = 0;
+    PosSizingRec sizing;
+    double startingCapital = 0;
+    double minimumCapital = 0;
+    const double* positions = nullptr;
+    quint32 count = 0;
+};
+
+class TLaneTrials {
+  public:
+    // Trials one group runs side by side on this processor: a multiple of the vector width.
+    static std::size_t groupSize();
+
+    // Runs count (1 .. groupSize()) trials, trial i from generator state starts[i], into
+    // results[i]. With paths, the equity after k positions of trial i goes to
+    // paths[k * groupSize() + i] for k = 0 .. positionsPerTrial, held after a stop. With
+    // cancel, the run gives up (returns false, results partly written) once *cancel no longer
+    // holds expected; it looks every few dozen positions.
+    static bool runGroup(const TTrialSetup& setup, const quint32* starts, std::size_t count,
+                         TrialResult* results, double* paths,
+                         const std::atomic<quint64>* cancel = nullptr, quint64 expected = 0);
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The trials of a run, serially (the reference loop) or side by side in SIMD lanes and on
+// several cores, with every result, equity path and the final generator state bit for bit the
+// serial loop's. A trial's results depend only on the generator state it starts from, but a
+// trial stopped at the minimum capital draws less and so moves every later start; the
+// parallel ways keep the serial order exact:
+// - Speculative: groups of trials start as if every earlier trial drew all its positions
+//   (jumped to by the generator's skip); the groups are taken in trial order, and an early
+//   stop sends the trials after it round again from the right state. For rare stops.
+// - Chains: walkers run trial after trial from states spread along the generator's sequence;
+//   where a walker's trial starts on the very draw another walker's did, the two go on alike,
+//   so the walkers are stitched there. For frequent, short trials.
+// - Auto: a short pilot of trials measures how often and how early trials stop and chooses one
+//   of those or, where neither pays, the serial loop (also when speculation turns out to
+//   stop too often).
+// The progress callback is called on the calling thread only, with the serial loop's values.
+// Throws std::bad_alloc when the working memory is not to be had.
+#include <QtGlobal>
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "LaneTrials.h"
+
+class TEquityBandBuilder;
+
+// Where the trials' results go, each indexed by trial: terminal equity, maximum drawdown,
+// maximum drawdown percent, longest winning run, longest losing run, worst equity.
+struct TTrialOutputs {
+    std::array<double*, 6> columns{};
+    // The paths of the builder's trials (the first bands->trials()); may be nullptr.
+    TEquityBandBuilder* bands = nullptr;
+    // Every trial's path appended in trial order, as the run's equity curves; curveStart gets
+    // trials + 1 offsets. Both nullptr without curves; both empty when given.
+    std::vector<double>* curvePoints = nullptr;
+    std::vector<std::size_t>* curveStart = nullptr;
+};
+
+class TParallelTrials {
+  public:
+    enum class Strategy { Auto, Serial, Speculative, Chains };
+    using Progress = std::function<void(int percent)>;
+
+    // Threads for a requested count: 0 means every core.
+    static int threadCount(int requested);
+
+    // Runs trials (>= 1) from seed with up to workers threads (>= 1; the Serial strategy uses
+    // the calling thread only) and returns the generator state after the last draw.
+    static quint32 run(const TTrialSetup& setup, qint32 trials, quint32 seed, int workers,
+                       const TTrialOutputs& out, const Progress& progress = {},
+                       Strategy strategy = Strategy::Auto);
+};
