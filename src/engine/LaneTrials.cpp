@@ -36,8 +36,7 @@ HWY_INLINE VU product(VU a, VU b) {
 }
 #endif
 
-// Vectors a group runs side by side: two chains of dependent operations hide each other's
-// latency (division, gather).
+// Vectors a group runs side by side.
 constexpr std::size_t kVectors = 2;
 
 // The sizing record's loop-invariant values, each worked out with the scalar code's own
@@ -215,146 +214,168 @@ HWY_INLINE V sizeFor(const Sizing& s, V prev, V equity, V ref) {
     }
 }
 
-// One group of trials; see TLaneTrials::runGroup. Every lane does the scalar loop's operations
-// in its order; a lane whose trial has stopped keeps its equity (for the held path) and runs
-// on idly until the group ends, its results taken at the stop.
+// What a group shares: the run's constants, broadcast once.
+struct Shared {
+    Sizing sizing;
+    const double* positions;
+    V start, minimum, zero, one, hundred, filterScale;
+    VU multiplier, increment, low32, drawCount;
+};
+
+// One vector of trials: the scalar loop's variables, a lane each.
+struct TrialLanes {
+    VU state;
+    V equity, peak, trailRef, prevSize, worst, maxDD, maxDDPct, pctFilter;
+    V winRun, lossRun, maxWinRun, maxLossRun;
+    M active;
+    bool anyActive;
+};
+
+// The results of the lanes in `which`, after `taken` positions, to out[lane].
+HWY_INLINE void keep(const TrialLanes& t, M which, int taken, TrialResult* out) {
+    const D df;
+    constexpr std::size_t kMost = HWY_MAX_BYTES / sizeof(double);
+    alignas(64) double e[kMost], dd[kMost], pct[kMost], win[kMost], loss[kMost], low[kMost];
+    alignas(64) double flag[kMost];
+    hn::Store(t.equity, df, e);
+    hn::Store(t.maxDD, df, dd);
+    hn::Store(t.maxDDPct, df, pct);
+    hn::Store(t.maxWinRun, df, win);
+    hn::Store(t.maxLossRun, df, loss);
+    hn::Store(t.worst, df, low);
+    hn::Store(hn::IfThenElseZero(which, hn::Set(df, 1.0)), df, flag);
+    for (std::size_t i = 0; i < hn::Lanes(df); ++i) {
+        if (flag[i] == 0) continue;
+        TrialResult& r = out[i];
+        r.terminalEquity = e[i];
+        r.maxDrawdown = dd[i];
+        r.maxDrawdownPct = pct[i];
+        r.longestWinRun = win[i];
+        r.longestLossRun = loss[i];
+        r.worstEquity = low[i];
+        r.positionsTaken = taken;
+    }
+}
+
+// Position k of the vector's trials: the scalar loop's operations in its order. A lane whose
+// trial has stopped keeps its equity (for the held path) and runs on idly, its results taken
+// at the stop. path, when given, gets the equity after the position.
+template <int Model>
+HWY_INLINE void step(TrialLanes& t, const Shared& c, int k, TrialResult* out, double* path) {
+    const D df;
+    const DI di;
+    if (!t.anyActive) {
+        if (path) hn::StoreU(t.equity, df, path);
+        return;
+    }
+    t.state = hn::And(hn::Add(product(t.state, c.multiplier), c.increment), c.low32);
+    const hn::Vec<DU> index = hn::ShiftRight<32>(product(t.state, c.drawCount));
+    const V drawn = hn::GatherIndex(df, c.positions, hn::BitCast(di, index));
+
+    const V size = sizeFor<Model>(c.sizing, t.prevSize, t.equity, t.trailRef);
+    if constexpr (Model == SizingFixedAmountTrail) {
+        const M same = hn::Lt(hn::Abs(hn::Sub(size, t.prevSize)), hn::Set(df, 0.001));
+        t.trailRef =
+            hn::IfThenElse(hn::Or(same, hn::Gt(t.equity, t.trailRef)), t.equity, t.trailRef);
+    }
+    const V pnl = hn::Mul(drawn, size);
+    const V e = hn::IfThenElse(t.active, hn::Add(t.equity, pnl), t.equity);
+    t.equity = e;
+
+    const M winner = hn::Ge(pnl, c.zero);
+    t.winRun = hn::IfThenElseZero(winner, hn::Add(t.winRun, c.one));
+    t.lossRun = hn::IfThenZeroElse(winner, hn::Add(t.lossRun, c.one));
+    t.maxWinRun = hn::IfThenElse(hn::Gt(t.winRun, t.maxWinRun), t.winRun, t.maxWinRun);
+    t.maxLossRun = hn::IfThenElse(hn::Gt(t.lossRun, t.maxLossRun), t.lossRun, t.maxLossRun);
+
+    t.peak = hn::IfThenElse(hn::Gt(e, t.peak), e, t.peak);
+    const V dd = hn::Sub(t.peak, e);
+    t.maxDD = hn::IfThenElse(hn::Gt(dd, t.maxDD), dd, t.maxDD);
+    // The percentage only where it may beat the maximum, as the scalar loop divides.
+    const M mayBeat = hn::Gt(dd, hn::Mul(t.pctFilter, t.peak));
+    if (!hn::AllFalse(df, mayBeat)) {
+        const V ddPct = hn::Mul(hn::Div(dd, t.peak), c.hundred);
+        const M beats = hn::And(mayBeat, hn::Gt(ddPct, t.maxDDPct));
+        t.maxDDPct = hn::IfThenElse(beats, ddPct, t.maxDDPct);
+        t.pctFilter = hn::IfThenElse(beats, hn::Mul(t.maxDDPct, c.filterScale), t.pctFilter);
+    }
+    t.worst = hn::IfThenElse(hn::Lt(e, t.worst), e, t.worst);
+    if (path) hn::StoreU(e, df, path);
+
+    const M stopped = hn::And(t.active, hn::Le(e, c.minimum));
+    if (!hn::AllFalse(df, stopped)) {
+        keep(t, stopped, k + 1, out);
+        t.active = hn::AndNot(stopped, t.active);
+        t.anyActive = !hn::AllFalse(df, t.active);
+    }
+    t.prevSize = size;
+}
+
+// One group of trials; see TLaneTrials::runGroup. Two vectors side by side: their chains of
+// dependent operations (division, gather) hide each other's latency.
 template <int Model, bool Path>
 bool runGroup(const TTrialSetup& setup, const quint32* starts, std::size_t count,
               TrialResult* results, double* paths, const std::atomic<quint64>* cancel,
               quint64 expected) {
+    static_assert(kVectors == 2, "the loop below steps two vectors");
     const D df;
     const DU du;
-    const DI di;
     const std::size_t lanes = hn::Lanes(df);
     const std::size_t group = kVectors * lanes;
-    const Sizing sizing = makeSizing(setup.sizing);
     const int positionsPerTrial = setup.positionsPerTrial;
-    const double* const positions = setup.positions;
 
-    const V start = hn::Set(df, setup.startingCapital);
-    const V minimum = hn::Set(df, setup.minimumCapital);
-    const V zero = hn::Zero(df);
-    const V one = hn::Set(df, 1.0);
-    const V hundred = hn::Set(df, 100.0);
-    const V filterScale = hn::Set(df, (1 - 1e-9) / 100);
-    const VU multiplier = hn::Set(du, uint64_t{134775813u});
-    const VU increment = hn::Set(du, uint64_t{1});
-    const VU low32 = hn::Set(du, uint64_t{0xFFFFFFFFu});
-    const VU drawCount = hn::Set(du, uint64_t{setup.count});
+    Shared c;
+    c.sizing = makeSizing(setup.sizing);
+    c.positions = setup.positions;
+    c.start = hn::Set(df, setup.startingCapital);
+    c.minimum = hn::Set(df, setup.minimumCapital);
+    c.zero = hn::Zero(df);
+    c.one = hn::Set(df, 1.0);
+    c.hundred = hn::Set(df, 100.0);
+    c.filterScale = hn::Set(df, (1 - 1e-9) / 100);
+    c.multiplier = hn::Set(du, uint64_t{134775813u});
+    c.increment = hn::Set(du, uint64_t{1});
+    c.low32 = hn::Set(du, uint64_t{0xFFFFFFFFu});
+    c.drawCount = hn::Set(du, uint64_t{setup.count});
 
-    VU state[kVectors];
-    V equity[kVectors], peak[kVectors], trailRef[kVectors], prevSize[kVectors], worst[kVectors];
-    V maxDD[kVectors], maxDDPct[kVectors], pctFilter[kVectors];
-    V winRun[kVectors], lossRun[kVectors], maxWinRun[kVectors], maxLossRun[kVectors];
-    M active[kVectors];
-    bool anyActive[kVectors];
-    for (std::size_t u = 0; u < kVectors; ++u) {
+    const auto begin = [&](std::size_t u) {
         alignas(64) uint64_t s[HWY_MAX_BYTES / sizeof(double)] = {};
         for (std::size_t i = 0; i < lanes; ++i) {
             const std::size_t lane = u * lanes + i;
             s[i] = lane < count ? starts[lane] : 0;
         }
-        state[u] = hn::Load(du, s);
-        equity[u] = peak[u] = trailRef[u] = worst[u] = start;
-        prevSize[u] = maxDD[u] = maxDDPct[u] = pctFilter[u] = zero;
-        winRun[u] = lossRun[u] = maxWinRun[u] = maxLossRun[u] = zero;
+        TrialLanes t;
+        t.state = hn::Load(du, s);
+        t.equity = t.peak = t.trailRef = t.worst = c.start;
+        t.prevSize = t.maxDD = t.maxDDPct = t.pctFilter = c.zero;
+        t.winRun = t.lossRun = t.maxWinRun = t.maxLossRun = c.zero;
         const std::size_t first = u * lanes;
-        active[u] = hn::FirstN(df, count > first ? count - first : 0);
-        anyActive[u] = count > first;
-    }
-    if constexpr (Path) {
-        for (std::size_t u = 0; u < kVectors; ++u) hn::StoreU(start, df, paths + u * lanes);
-    }
-
-    // Results of the lanes in `which` of vector u, after `taken` positions.
-    const auto keep = [&](std::size_t u, M which, int taken) {
-        alignas(64) double e[HWY_MAX_BYTES / sizeof(double)], dd[HWY_MAX_BYTES / sizeof(double)];
-        alignas(64) double pct[HWY_MAX_BYTES / sizeof(double)], win[HWY_MAX_BYTES / sizeof(double)];
-        alignas(64) double loss[HWY_MAX_BYTES / sizeof(double)],
-            low[HWY_MAX_BYTES / sizeof(double)];
-        alignas(64) double flag[HWY_MAX_BYTES / sizeof(double)];
-        hn::Store(equity[u], df, e);
-        hn::Store(maxDD[u], df, dd);
-        hn::Store(maxDDPct[u], df, pct);
-        hn::Store(maxWinRun[u], df, win);
-        hn::Store(maxLossRun[u], df, loss);
-        hn::Store(worst[u], df, low);
-        hn::Store(hn::IfThenElseZero(which, one), df, flag);
-        for (std::size_t i = 0; i < lanes; ++i) {
-            if (flag[i] == 0) continue;
-            TrialResult& r = results[u * lanes + i];
-            r.terminalEquity = e[i];
-            r.maxDrawdown = dd[i];
-            r.maxDrawdownPct = pct[i];
-            r.longestWinRun = win[i];
-            r.longestLossRun = loss[i];
-            r.worstEquity = low[i];
-            r.positionsTaken = taken;
-        }
+        t.active = hn::FirstN(df, count > first ? count - first : 0);
+        t.anyActive = count > first;
+        if constexpr (Path) hn::StoreU(c.start, df, paths + first);
+        return t;
     };
+    TrialLanes a = begin(0);
+    TrialLanes b = begin(1);
+    TrialResult* const outA = results;
+    TrialResult* const outB = results + lanes;
 
     int k = 0;
-    while (k < positionsPerTrial) {
+    while (k < positionsPerTrial && (a.anyActive || b.anyActive)) {
         if (cancel && (k & 63) == 0 && cancel->load(std::memory_order_relaxed) != expected)
             return false;
-        bool stillActive = false;
-        for (std::size_t u = 0; u < kVectors; ++u) {
-            if (!anyActive[u]) {
-                if constexpr (Path) hn::StoreU(equity[u], df, paths + (k + 1) * group + u * lanes);
-                continue;
-            }
-            state[u] = hn::And(hn::Add(product(state[u], multiplier), increment), low32);
-            const VU index = hn::ShiftRight<32>(product(state[u], drawCount));
-            const V drawn = hn::GatherIndex(df, positions, hn::BitCast(di, index));
-
-            const V size = sizeFor<Model>(sizing, prevSize[u], equity[u], trailRef[u]);
-            if constexpr (Model == SizingFixedAmountTrail) {
-                const M same = hn::Lt(hn::Abs(hn::Sub(size, prevSize[u])), hn::Set(df, 0.001));
-                trailRef[u] = hn::IfThenElse(hn::Or(same, hn::Gt(equity[u], trailRef[u])),
-                                             equity[u], trailRef[u]);
-            }
-            const V pnl = hn::Mul(drawn, size);
-            const V e = hn::IfThenElse(active[u], hn::Add(equity[u], pnl), equity[u]);
-            equity[u] = e;
-
-            const M winner = hn::Ge(pnl, zero);
-            winRun[u] = hn::IfThenElseZero(winner, hn::Add(winRun[u], one));
-            lossRun[u] = hn::IfThenZeroElse(winner, hn::Add(lossRun[u], one));
-            maxWinRun[u] = hn::IfThenElse(hn::Gt(winRun[u], maxWinRun[u]), winRun[u], maxWinRun[u]);
-            maxLossRun[u] =
-                hn::IfThenElse(hn::Gt(lossRun[u], maxLossRun[u]), lossRun[u], maxLossRun[u]);
-
-            peak[u] = hn::IfThenElse(hn::Gt(e, peak[u]), e, peak[u]);
-            const V dd = hn::Sub(peak[u], e);
-            maxDD[u] = hn::IfThenElse(hn::Gt(dd, maxDD[u]), dd, maxDD[u]);
-            const M mayBeat = hn::Gt(dd, hn::Mul(pctFilter[u], peak[u]));
-            if (!hn::AllFalse(df, mayBeat)) {
-                const V ddPct = hn::Mul(hn::Div(dd, peak[u]), hundred);
-                const M beats = hn::And(mayBeat, hn::Gt(ddPct, maxDDPct[u]));
-                maxDDPct[u] = hn::IfThenElse(beats, ddPct, maxDDPct[u]);
-                pctFilter[u] =
-                    hn::IfThenElse(beats, hn::Mul(maxDDPct[u], filterScale), pctFilter[u]);
-            }
-            worst[u] = hn::IfThenElse(hn::Lt(e, worst[u]), e, worst[u]);
-            if constexpr (Path) hn::StoreU(e, df, paths + (k + 1) * group + u * lanes);
-
-            const M stopped = hn::And(active[u], hn::Le(e, minimum));
-            if (!hn::AllFalse(df, stopped)) {
-                keep(u, stopped, k + 1);
-                active[u] = hn::AndNot(stopped, active[u]);
-                anyActive[u] = !hn::AllFalse(df, active[u]);
-            }
-            prevSize[u] = size;
-            stillActive = stillActive || anyActive[u];
-        }
+        double* const row = Path ? paths + std::size_t(k + 1) * group : nullptr;
+        step<Model>(a, c, k, outA, row);
+        step<Model>(b, c, k, outB, Path ? row + lanes : nullptr);
         ++k;
-        if (!stillActive) break;
     }
-    for (std::size_t u = 0; u < kVectors; ++u) {
-        if (anyActive[u]) keep(u, active[u], positionsPerTrial);
-        if constexpr (Path) {
-            for (int rest = k; rest < positionsPerTrial; ++rest)
-                hn::StoreU(equity[u], df, paths + (rest + 1) * group + u * lanes);
+    if (a.anyActive) keep(a, a.active, positionsPerTrial, outA);
+    if (b.anyActive) keep(b, b.active, positionsPerTrial, outB);
+    if constexpr (Path) {
+        for (int rest = k; rest < positionsPerTrial; ++rest) {
+            double* const row = paths + std::size_t(rest + 1) * group;
+            hn::StoreU(a.equity, df, row);
+            hn::StoreU(b.equity, df, row + lanes);
         }
     }
     return true;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -445,12 +446,20 @@ class ChainRound {
             begin[w] = static_cast<quint64>(span * double(w) / double(walkers));
 
         std::vector<std::vector<Record>> records(walkers);
+        std::vector<std::exception_ptr> failures(walkers);
         const auto walk = [&](int t) {
             for (std::size_t w = static_cast<std::size_t>(t); w < walkers;
-                 w += static_cast<std::size_t>(workers))
-                walkFrom(run, f.state, begin[w], begin[w + 1] + overlap, remaining, records[w]);
+                 w += static_cast<std::size_t>(workers)) {
+                try {
+                    walkFrom(run, f.state, begin[w], begin[w + 1] + overlap, remaining, records[w]);
+                } catch (...) {
+                    failures[w] = std::current_exception();
+                }
+            }
         };
         onThreads(static_cast<int>(std::min<std::size_t>(walkers, std::size_t(workers))), walk);
+        for (const std::exception_ptr& failure : failures)
+            if (failure) std::rethrow_exception(failure);
 
         // The frontier's own walker is exact; from the draw where it meets the next walker's
         // chain, the next one is too.
@@ -601,7 +610,10 @@ quint32 TParallelTrials::run(const TTrialSetup& setup, qint32 trials, quint32 se
     while (f.trial < run.trials) {
         switch (way) {
             case Strategy::Speculative: {
-                Speculation speculation(run, f, workers, strategy == Strategy::Auto);
+                // No more threads than groups to give them.
+                const std::size_t groups = (run.trials - f.trial + run.group - 1) / run.group;
+                const int threads = static_cast<int>(std::min<std::size_t>(groups, workers));
+                Speculation speculation(run, f, threads, strategy == Strategy::Auto);
                 f = speculation.run(report);
                 if (speculation.gaveUp()) {
                     rates = speculation.observed();
