@@ -1,15 +1,15 @@
 // The whole `varsolo-cli run` of the trend-follower sample at 20,000 trials x 2,000 positions,
 // process start to exit, with --threads 1 (the serial loop) and with every core, one after the
-// other in every iteration so that a busy machine slows both alike. Counters: seconds of each
-// and how many times faster every core is. Goals on a 2-core AVX-512 machine: 2.5 x for
-// "Fixed", 5 x for "Percent Risk" (the sample's own model).
+// other in every iteration so that a busy machine slows both alike. Counters: the median
+// seconds of each and the median of the iterations' ratios. Goals on a 2-core AVX-512
+// machine: 2.5 x for "Fixed", 5 x for "Percent Risk" (the sample's own model).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -38,6 +38,11 @@ double runCli(const std::vector<std::string>& args) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void BM_CliRun(benchmark::State& state) {
     // The sample names its positions file relative to the source folder.
     if (chdir(VARSOLO_SOURCE_DIR) != 0) {
@@ -54,24 +59,30 @@ void BM_CliRun(benchmark::State& state) {
     if (state.range(0) == 0) args.insert(args.end(), {"--set", "Sizing_FixedSize=T"});
     std::vector<std::string> serial = args;
     serial.insert(serial.end(), {"--threads", "1"});
-    std::array<double, 2> seconds{};
+    std::vector<double> one, all;
     for (auto _ : state) {
-        const double one = runCli(serial);
-        const double all = runCli(args);
-        if (one < 0 || all < 0) {
+        one.push_back(runCli(serial));
+        all.push_back(runCli(args));
+        if (one.back() < 0 || all.back() < 0) {
             state.SkipWithError("varsolo-cli run failed");
             return;
         }
-        seconds[0] += one;
-        seconds[1] += all;
     }
-    const double runs = double(state.iterations());
-    state.counters["serial_s"] = seconds[0] / runs;
-    state.counters["all_cores_s"] = seconds[1] / runs;
-    state.counters["speedup_x"] = seconds[0] / seconds[1];
+    // Medians: a run slowed by another process on the machine does not move them.
+    std::vector<double> ratio;
+    for (std::size_t i = 0; i < one.size(); ++i) ratio.push_back(one[i] / all[i]);
+    state.counters["serial_s"] = median(one);
+    state.counters["all_cores_s"] = median(all);
+    state.counters["speedup_x"] = median(ratio);
     state.SetLabel(state.range(0) == 0 ? "Fixed" : "Percent Risk");
 }
-BENCHMARK(BM_CliRun)->ArgName("model")->Arg(0)->Arg(4)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_CliRun)
+    ->ArgName("model")
+    ->Arg(0)
+    ->Arg(4)
+    ->Iterations(9)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

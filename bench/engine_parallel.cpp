@@ -1,10 +1,12 @@
 // The trial loop three ways, side by side within every iteration so that a busy machine slows
 // them alike: the serial loop, SIMD lanes on one core, and SIMD lanes on every core. Counters:
-// ns per position of each, and how many times faster than the serial loop the other two are.
+// the median ns per position of each, and the median of how many times faster than the serial
+// loop the other two were.
 // Then the sorting of a run's six result columns: the quicksort, the radix sort on one core
 // and on every core.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -49,6 +51,25 @@ PosSizingRec sizingFor(qint32 model) {
     return r;
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Medians of the three ways' times (times scale) and of the iterations' ratios of the first
+// way's time to each other's: an iteration slowed by another process does not move them.
+void report(benchmark::State& state, const std::array<std::vector<double>, 3>& seconds,
+            const std::array<const char*, 3>& times, const std::array<const char*, 2>& ratios,
+            double scale) {
+    for (std::size_t w = 0; w < 3; ++w) state.counters[times[w]] = median(seconds[w]) * scale;
+    for (std::size_t w = 1; w < 3; ++w) {
+        std::vector<double> ratio;
+        for (std::size_t i = 0; i < seconds[0].size(); ++i)
+            ratio.push_back(seconds[0][i] / seconds[w][i]);
+        state.counters[ratios[w - 1]] = median(ratio);
+    }
+}
+
 void BM_TrialWays(benchmark::State& state) {
     const qint32 trials = 4000;
     const MyDoubleList positions = benchPositions();
@@ -66,7 +87,7 @@ void BM_TrialWays(benchmark::State& state) {
         out.columns[i] = columns[i].data();
     }
     const int cores = TParallelTrials::threadCount(0);
-    std::array<double, 3> seconds{};
+    std::array<std::vector<double>, 3> seconds;
     quint32 seed = 1;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -80,17 +101,13 @@ void BM_TrialWays(benchmark::State& state) {
             state.SkipWithError("the ways ended in different generator states");
             break;
         }
-        seconds[0] += std::chrono::duration<double>(t1 - t0).count();
-        seconds[1] += std::chrono::duration<double>(t2 - t1).count();
-        seconds[2] += std::chrono::duration<double>(t3 - t2).count();
+        seconds[0].push_back(std::chrono::duration<double>(t1 - t0).count());
+        seconds[1].push_back(std::chrono::duration<double>(t2 - t1).count());
+        seconds[2].push_back(std::chrono::duration<double>(t3 - t2).count());
         seed = a;
     }
-    const double taken = double(state.iterations()) * trials * setup.positionsPerTrial;
-    state.counters["serial_ns"] = seconds[0] / taken * 1e9;
-    state.counters["simd1_ns"] = seconds[1] / taken * 1e9;
-    state.counters["all_ns"] = seconds[2] / taken * 1e9;
-    state.counters["simd1_x"] = seconds[0] / seconds[1];
-    state.counters["all_x"] = seconds[0] / seconds[2];
+    const double perRun = double(trials) * setup.positionsPerTrial;
+    report(state, seconds, {"serial_ns", "simd1_ns", "all_ns"}, {"simd1_x", "all_x"}, 1e9 / perRun);
     state.counters["cores"] = cores;
 }
 BENCHMARK(BM_TrialWays)->ArgName("model")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
@@ -110,7 +127,7 @@ std::array<MyDoubleList, 6> resultColumns(std::size_t n) {
 
 void BM_SortColumns(benchmark::State& state) {
     const std::array<MyDoubleList, 6> input = resultColumns(std::size_t(state.range(0)));
-    std::array<double, 3> seconds{};
+    std::array<std::vector<double>, 3> seconds;
     for (auto _ : state) {
         std::array<MyDoubleList, 6> a = input, b = input, c = input;
         const auto t0 = Clock::now();
@@ -124,16 +141,12 @@ void BM_SortColumns(benchmark::State& state) {
             state.SkipWithError("the sorts disagree");
             break;
         }
-        seconds[0] += std::chrono::duration<double>(t1 - t0).count();
-        seconds[1] += std::chrono::duration<double>(t2 - t1).count();
-        seconds[2] += std::chrono::duration<double>(t3 - t2).count();
+        seconds[0].push_back(std::chrono::duration<double>(t1 - t0).count());
+        seconds[1].push_back(std::chrono::duration<double>(t2 - t1).count());
+        seconds[2].push_back(std::chrono::duration<double>(t3 - t2).count());
     }
-    const double runs = double(state.iterations());
-    state.counters["quicksort_ms"] = seconds[0] / runs * 1e3;
-    state.counters["radix1_ms"] = seconds[1] / runs * 1e3;
-    state.counters["radix_all_ms"] = seconds[2] / runs * 1e3;
-    state.counters["radix1_x"] = seconds[0] / seconds[1];
-    state.counters["radix_all_x"] = seconds[0] / seconds[2];
+    report(state, seconds, {"quicksort_ms", "radix1_ms", "radix_all_ms"},
+           {"radix1_x", "radix_all_x"}, 1e3);
 }
 BENCHMARK(BM_SortColumns)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -16,26 +16,9 @@
 // The progress callback is called on the calling thread only, with the serial loop's values.
 // Throws std::bad_alloc when the working memory is not to be had.
 #include <QtGlobal>
-#include <array>
-#include <cstddef>
 #include <functional>
-#include <vector>
 
-#include "LaneTrials.h"
-
-class TEquityBandBuilder;
-
-// Where the trials' results go, each indexed by trial: terminal equity, maximum drawdown,
-// maximum drawdown percent, longest winning run, longest losing run, worst equity.
-struct TTrialOutputs {
-    std::array<double*, 6> columns{};
-    // The paths of the builder's trials (the first bands->trials()); may be nullptr.
-    TEquityBandBuilder* bands = nullptr;
-    // Every trial's path appended in trial order, as the run's equity curves; curveStart gets
-    // trials + 1 offsets. Both nullptr without curves; both empty when given.
-    std::vector<double>* curvePoints = nullptr;
-    std::vector<std::size_t>* curveStart = nullptr;
-};
+#include "TrialBatch.h"
 
 class TParallelTrials {
   public:

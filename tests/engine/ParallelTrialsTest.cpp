@@ -108,7 +108,8 @@ const quint32 kSeeds[] = {0u, 1u, static_cast<quint32>(-7), 2147483647u};
 
 TEST(ParallelTrials, EveryWayGivesTheSerialLoopsResultsBitForBit) {
     for (const Case& c : kCases) {
-        for (qint32 model = 0; model <= 4; ++model) {
+        // Model 7 is none of the five: size 0 throughout.
+        for (qint32 model : {0, 1, 2, 3, 4, 7}) {
             for (quint32 seed : kSeeds) {
                 const Result serial = run(c, model, seed, 1, Strategy::Serial);
                 for (Strategy strategy :

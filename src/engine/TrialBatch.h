@@ -1,0 +1,95 @@
+#pragma once
+// The trials of one run as the parallel ways see them: the shape of the run, where every
+// result and path goes, and the helpers they share. Writes to distinct trials may come from
+// any thread.
+#include <QtGlobal>
+#include <array>
+#include <cstddef>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "LaneTrials.h"
+#include "RandomGenerator.h"
+
+class TEquityBandBuilder;
+
+// Where the trials' results go, each indexed by trial: terminal equity, maximum drawdown,
+// maximum drawdown percent, longest winning run, longest losing run, worst equity.
+struct TTrialOutputs {
+    std::array<double*, 6> columns{};
+    // The paths of the builder's trials (the first bands->trials()); may be nullptr.
+    TEquityBandBuilder* bands = nullptr;
+    // Every trial's path appended in trial order, as the run's equity curves; curveStart gets
+    // trials + 1 offsets. Both nullptr without curves; both empty when given.
+    std::vector<double>* curvePoints = nullptr;
+    std::vector<std::size_t>* curveStart = nullptr;
+};
+
+class TTrialBatch {
+  public:
+    // The widest group TLaneTrials runs (two vectors of the widest registers).
+    static constexpr std::size_t kMaxGroup = 64;
+
+    // The first trial not yet finished, the generator state it starts from and where its
+    // equity curve starts.
+    struct Frontier {
+        std::size_t trial = 0;
+        quint32 state = 0;
+        std::size_t curve = 0;
+    };
+
+    // How often trials stop before their last position, and the draws they make on average.
+    struct Rates {
+        double stopRate = 0;
+        double meanDraws = 0;
+    };
+
+    // setup and out must outlive the batch; trials >= 1.
+    TTrialBatch(const TTrialSetup& setup, std::size_t trials, const TTrialOutputs& out);
+
+    bool wantsPaths(std::size_t first) const { return curves || first < bandTrials; }
+    bool anyPaths() const { return curves || bandTrials > 0; }
+    // The generator's skip over a trial that took `taken` positions.
+    TRandomGenerator::Skip skipFor(int taken) const {
+        return static_cast<std::size_t>(taken) == positions ? fullTrial
+                                                            : TRandomGenerator::skip(taken);
+    }
+
+    void store(std::size_t trial, const TrialResult& r) const;
+    // A group's paths, paths[k * group + lane], into the bands and the curves; lane i's curve
+    // starts at curveAt[i].
+    void storePaths(std::size_t first, std::size_t count, const TrialResult* results,
+                    const double* paths, const std::size_t* curveAt) const;
+    // One trial's path, from the serial loop, into the bands (held after a stop) and curves.
+    void storePath(std::size_t trial, std::size_t curveAt, const double* path, int taken) const;
+    // Fresh memory is zeroed by the system at the first touch, page by page, on the thread
+    // that touches it. The bands' block is touched by every group, all of it by the first
+    // ones; touched here first, a share per thread, its zeroing runs on every core.
+    void touchBands(int workers) const;
+
+    // Runs work(0) here and work(1 .. workers - 1) on helper threads, and waits for all of
+    // them. The parts the system refuses a thread for run here after work(0).
+    template <typename Work>
+    static void onThreads(int workers, const Work& work) {
+        std::vector<std::thread> helpers;
+        helpers.reserve(static_cast<std::size_t>(workers > 1 ? workers - 1 : 0));
+        try {
+            for (int t = 1; t < workers; ++t) helpers.emplace_back(work, t);
+        } catch (const std::system_error&) {
+        }
+        work(0);
+        for (int t = static_cast<int>(helpers.size()) + 1; t < workers; ++t) work(t);
+        for (std::thread& t : helpers) t.join();
+    }
+
+    const TTrialSetup& setup;
+    std::size_t trials;
+    TTrialOutputs out;
+    std::size_t positions;   // per trial
+    std::size_t pathLength;  // positions + 1
+    std::size_t bandTrials;
+    bool curves;
+    std::size_t group;  // TLaneTrials::groupSize()
+    TRandomGenerator::Skip fullTrial;
+};
