@@ -315,13 +315,12 @@ HWY_INLINE void step(TrialLanes& t, const Shared& c, int k, TrialResult* out, do
 // dependent operations (division, gather) hide each other's latency.
 template <int Model, bool Path>
 bool runGroup(const TTrialSetup& setup, const quint32* starts, std::size_t count,
-              TrialResult* results, double* paths, const std::atomic<quint64>* cancel,
-              quint64 expected) {
+              TrialResult* results, double* paths, std::size_t stride,
+              const std::atomic<quint64>* cancel, quint64 expected) {
     static_assert(kVectors == 2, "the loop below steps two vectors");
     const D df;
     const DU du;
     const std::size_t lanes = hn::Lanes(df);
-    const std::size_t group = kVectors * lanes;
     const int positionsPerTrial = setup.positionsPerTrial;
 
     Shared c;
@@ -364,7 +363,7 @@ bool runGroup(const TTrialSetup& setup, const quint32* starts, std::size_t count
     while (k < positionsPerTrial && (a.anyActive || b.anyActive)) {
         if (cancel && (k & 63) == 0 && cancel->load(std::memory_order_relaxed) != expected)
             return false;
-        double* const row = Path ? paths + std::size_t(k + 1) * group : nullptr;
+        double* const row = Path ? paths + std::size_t(k + 1) * stride : nullptr;
         step<Model>(a, c, k, outA, row);
         step<Model>(b, c, k, outB, Path ? row + lanes : nullptr);
         ++k;
@@ -373,7 +372,7 @@ bool runGroup(const TTrialSetup& setup, const quint32* starts, std::size_t count
     if (b.anyActive) keep(b, b.active, positionsPerTrial, outB);
     if constexpr (Path) {
         for (int rest = k; rest < positionsPerTrial; ++rest) {
-            double* const row = paths + std::size_t(rest + 1) * group;
+            double* const row = paths + std::size_t(rest + 1) * stride;
             hn::StoreU(a.equity, df, row);
             hn::StoreU(b.equity, df, row + lanes);
         }
@@ -383,34 +382,37 @@ bool runGroup(const TTrialSetup& setup, const quint32* starts, std::size_t count
 
 template <bool Path>
 bool runGroupFor(const TTrialSetup& setup, const quint32* starts, std::size_t count,
-                 TrialResult* results, double* paths, const std::atomic<quint64>* cancel,
-                 quint64 expected) {
+                 TrialResult* results, double* paths, std::size_t stride,
+                 const std::atomic<quint64>* cancel, quint64 expected) {
     switch (setup.sizing.Model) {
         case SizingFixed:
-            return runGroup<SizingFixed, Path>(setup, starts, count, results, paths, cancel,
+            return runGroup<SizingFixed, Path>(setup, starts, count, results, paths, stride, cancel,
                                                expected);
         case SizingFixedAmount:
-            return runGroup<SizingFixedAmount, Path>(setup, starts, count, results, paths, cancel,
-                                                     expected);
+            return runGroup<SizingFixedAmount, Path>(setup, starts, count, results, paths, stride,
+                                                     cancel, expected);
         case SizingFixedAmountTrail:
             return runGroup<SizingFixedAmountTrail, Path>(setup, starts, count, results, paths,
-                                                          cancel, expected);
+                                                          stride, cancel, expected);
         case SizingConservative:
-            return runGroup<SizingConservative, Path>(setup, starts, count, results, paths, cancel,
-                                                      expected);
+            return runGroup<SizingConservative, Path>(setup, starts, count, results, paths, stride,
+                                                      cancel, expected);
         case SizingPercentRisk:
-            return runGroup<SizingPercentRisk, Path>(setup, starts, count, results, paths, cancel,
-                                                     expected);
+            return runGroup<SizingPercentRisk, Path>(setup, starts, count, results, paths, stride,
+                                                     cancel, expected);
         default:
-            return runGroup<-1, Path>(setup, starts, count, results, paths, cancel, expected);
+            return runGroup<-1, Path>(setup, starts, count, results, paths, stride, cancel,
+                                      expected);
     }
 }
 
 bool RunGroup(const TTrialSetup& setup, const quint32* starts, std::size_t count,
-              TrialResult* results, double* paths, const std::atomic<quint64>* cancel,
+              TrialResult* results, const TLanePaths& paths, const std::atomic<quint64>* cancel,
               quint64 expected) {
-    if (paths) return runGroupFor<true>(setup, starts, count, results, paths, cancel, expected);
-    return runGroupFor<false>(setup, starts, count, results, nullptr, cancel, expected);
+    if (paths.values)
+        return runGroupFor<true>(setup, starts, count, results, paths.values, paths.stride, cancel,
+                                 expected);
+    return runGroupFor<false>(setup, starts, count, results, nullptr, 0, cancel, expected);
 }
 
 std::size_t GroupSize() { return kVectors * hn::Lanes(D()); }
@@ -428,8 +430,8 @@ HWY_EXPORT(GroupSize);
 std::size_t TLaneTrials::groupSize() { return HWY_DYNAMIC_DISPATCH(varsolo_lanes::GroupSize)(); }
 
 bool TLaneTrials::runGroup(const TTrialSetup& setup, const quint32* starts, std::size_t count,
-                           TrialResult* results, double* paths, const std::atomic<quint64>* cancel,
-                           quint64 expected) {
+                           TrialResult* results, const TLanePaths& paths,
+                           const std::atomic<quint64>* cancel, quint64 expected) {
     return HWY_DYNAMIC_DISPATCH(varsolo_lanes::RunGroup)(setup, starts, count, results, paths,
                                                          cancel, expected);
 }

@@ -20,17 +20,24 @@ struct TTrialSetup {
     quint32 count = 0;
 };
 
+// Where a group's equity paths go: the equity after k positions of the group's trial i at
+// values[k * stride + i], for k = 0 .. positionsPerTrial, held after a stop. Each row gets
+// groupSize() values, lanes beyond the group's trials included; stride >= groupSize().
+struct TLanePaths {
+    double* values = nullptr;
+    std::size_t stride = 0;
+};
+
 class TLaneTrials {
   public:
     // Trials one group runs side by side on this processor: a multiple of the vector width.
     static std::size_t groupSize();
 
     // Runs count (1 .. groupSize()) trials, trial i from generator state starts[i], into
-    // results[i]. With paths, the equity after k positions of trial i goes to
-    // paths[k * groupSize() + i] for k = 0 .. positionsPerTrial, held after a stop. With
-    // cancel, the run gives up (returns false, results partly written) once *cancel no longer
-    // holds expected; it looks every few dozen positions.
+    // results[i], and their paths when paths.values is given. With cancel, the run gives up
+    // (returns false, results and paths partly written) once *cancel no longer holds expected;
+    // it looks every few dozen positions.
     static bool runGroup(const TTrialSetup& setup, const quint32* starts, std::size_t count,
-                         TrialResult* results, double* paths,
+                         TrialResult* results, const TLanePaths& paths = {},
                          const std::atomic<quint64>* cancel = nullptr, quint64 expected = 0);
 };

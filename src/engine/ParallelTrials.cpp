@@ -59,7 +59,7 @@ Rates pilot(const TTrialBatch& batch, const Frontier& f) {
             starts[i] = state;
             state = batch.fullTrial.apply(state);
         }
-        TLaneTrials::runGroup(batch.setup, starts, count, results, nullptr);
+        TLaneTrials::runGroup(batch.setup, starts, count, results);
         for (std::size_t i = 0; i < count; ++i) {
             stops += static_cast<std::size_t>(results[i].positionsTaken) < batch.positions;
             draws += results[i].positionsTaken;
@@ -98,9 +98,10 @@ void pathsFromStarts(const TTrialBatch& batch, const std::vector<quint32>& start
     TTrialBatch::onThreads(workers, [&](int t) {
         TrialResult results[TTrialBatch::kMaxGroup];
         std::size_t curveAt[TTrialBatch::kMaxGroup];
-        double* const paths = scratch[static_cast<std::size_t>(t)].data();
+        double* const scratchPaths = scratch[static_cast<std::size_t>(t)].data();
         for (std::size_t g = next++; g < groups.size(); g = next++) {
             const auto [first, count] = groups[g];
+            const TLanePaths paths = batch.pathsFor(first, scratchPaths);
             TLaneTrials::runGroup(batch.setup, starts.data() + first, count, results, paths);
             for (std::size_t i = 0; i < count; ++i)
                 curveAt[i] = batch.curves ? (*batch.out.curveStart)[first + i] : 0;

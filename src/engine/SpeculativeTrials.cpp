@@ -58,12 +58,12 @@ void TSpeculativeTrials::work(std::vector<double>& scratch, TTrialProgress* prog
             state = m_batch.fullTrial.apply(state);
             curveAt[i] = c.curve + i * m_batch.pathLength;
         }
-        double* const paths = m_batch.wantsPaths(c.first) ? scratch.data() : nullptr;
+        const TLanePaths paths = m_batch.pathsFor(c.first, scratch.data());
         const bool ran = TLaneTrials::runGroup(m_batch.setup, starts, c.count, results, paths,
                                                &m_generation, c.generation);
         if (ran && m_generation.load(std::memory_order_relaxed) == c.generation) {
             for (std::size_t i = 0; i < c.count; ++i) m_batch.store(c.first + i, results[i]);
-            if (paths) m_batch.storePaths(c.first, c.count, results, paths, curveAt);
+            m_batch.storePaths(c.first, c.count, results, paths, curveAt);
         }
         finish(c, results, ran);
     }

@@ -28,8 +28,16 @@ void TTrialBatch::store(std::size_t trial, const TrialResult& r) const {
     out.columns[5][trial] = r.worstEquity;
 }
 
+TLanePaths TTrialBatch::pathsFor(std::size_t first, double* scratch) const {
+    if (straightToBands(first)) return {out.bands->at(0) + first, bandTrials};
+    if (wantsPaths(first)) return {scratch, group};
+    return {};
+}
+
 void TTrialBatch::storePaths(std::size_t first, std::size_t count, const TrialResult* results,
-                             const double* paths, const std::size_t* curveAt) const {
+                             const TLanePaths& written, const std::size_t* curveAt) const {
+    if (!written.values || straightToBands(first)) return;
+    const double* const paths = written.values;
     if (first < bandTrials) {
         const std::size_t rows = std::min(count, bandTrials - first);
         for (std::size_t k = 0; k < pathLength; ++k)

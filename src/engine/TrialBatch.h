@@ -57,16 +57,21 @@ class TTrialBatch {
     }
 
     void store(std::size_t trial, const TrialResult& r) const;
-    // A group's paths, paths[k * group + lane], into the bands and the curves; lane i's curve
-    // starts at curveAt[i].
+    // Where the group from trial `first` writes its paths: straight into the bands when they
+    // hold every lane's row and no curve wants the paths, else into scratch (group x
+    // pathLength values); nowhere when no path is wanted.
+    TLanePaths pathsFor(std::size_t first, double* scratch) const;
+    // The paths a group wrote to scratch, into the bands and the curves (lane i's curve starts
+    // at curveAt[i]); nothing for paths written straight into the bands.
     void storePaths(std::size_t first, std::size_t count, const TrialResult* results,
-                    const double* paths, const std::size_t* curveAt) const;
+                    const TLanePaths& paths, const std::size_t* curveAt) const;
     // One trial's path, from the serial loop, into the bands (held after a stop) and curves.
     void storePath(std::size_t trial, std::size_t curveAt, const double* path, int taken) const;
     // Fresh memory is zeroed by the system at the first touch, page by page, on the thread
     // that touches it. The bands' block is touched by every group, all of it by the first
     // ones; touched here first, a share per thread, its zeroing runs on every core.
     void touchBands(int workers) const;
+    bool straightToBands(std::size_t first) const { return !curves && first + group <= bandTrials; }
 
     // Runs work(0) here and work(1 .. workers - 1) on helper threads, and waits for all of
     // them. The parts the system refuses a thread for run here after work(0).

@@ -61,7 +61,8 @@ struct Result {
     quint32 finalState = 0;
 };
 
-Result run(const Case& c, qint32 model, quint32 seed, int workers, Strategy strategy) {
+Result run(const Case& c, qint32 model, quint32 seed, int workers, Strategy strategy,
+           bool curves = true) {
     TTrialSetup setup;
     setup.positionsPerTrial = c.positionsPerTrial;
     setup.sizing = sizingFor(model);
@@ -77,8 +78,10 @@ Result run(const Case& c, qint32 model, quint32 seed, int workers, Strategy stra
     }
     TEquityBandBuilder bands(c.bandTrials, static_cast<std::size_t>(c.positionsPerTrial) + 1);
     out.bands = &bands;
-    out.curvePoints = &r.curvePoints;
-    out.curveStart = &r.curveStart;
+    if (curves) {
+        out.curvePoints = &r.curvePoints;
+        out.curveStart = &r.curveStart;
+    }
     r.finalState = TParallelTrials::run(setup, c.trials, seed, workers, out, {}, strategy);
     r.bands = bands.build();
     return r;
@@ -95,8 +98,10 @@ std::vector<quint64> bits(const std::vector<double>& v) { return bits(v.data(), 
 void expectSame(const Result& a, const Result& b, const std::string& what) {
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(bits(a.columns[i]), bits(b.columns[i])) << what << ", column " << i;
-    EXPECT_EQ(bits(a.curvePoints), bits(b.curvePoints)) << what;
-    EXPECT_EQ(a.curveStart, b.curveStart) << what;
+    if (!a.curveStart.empty()) {
+        EXPECT_EQ(bits(a.curvePoints), bits(b.curvePoints)) << what;
+        EXPECT_EQ(a.curveStart, b.curveStart) << what;
+    }
     ASSERT_EQ(a.bands.values.size(), b.bands.values.size()) << what;
     EXPECT_EQ(bits(a.bands.values.front().data(), a.bands.values.size() * 5),
               bits(b.bands.values.front().data(), b.bands.values.size() * 5))
@@ -119,7 +124,9 @@ TEST(ParallelTrials, EveryWayGivesTheSerialLoopsResultsBitForBit) {
                             std::string(c.name) + ", model " + std::to_string(model) + ", seed " +
                             std::to_string(seed) + ", way " + std::to_string(int(strategy)) +
                             ", threads " + std::to_string(workers);
-                        expectSame(run(c, model, seed, workers, strategy), serial, what);
+                        // Without curves, the paths go straight into the bands.
+                        expectSame(run(c, model, seed, workers, strategy, workers != 2), serial,
+                                   what);
                     }
                 }
             }
