@@ -57,6 +57,7 @@ void BM_CliRun(benchmark::State& state) {
                                      "--set",
                                      "Trades=2000"};
     if (state.range(0) == 0) args.insert(args.end(), {"--set", "Sizing_FixedSize=T"});
+    if (state.range(1) == 0) args.insert(args.end(), {"--set", "Options_EquityBands_Enabled=F"});
     std::vector<std::string> serial = args;
     serial.insert(serial.end(), {"--threads", "1"});
     std::vector<double> one, all;
@@ -74,12 +75,17 @@ void BM_CliRun(benchmark::State& state) {
     state.counters["serial_s"] = median(one);
     state.counters["all_cores_s"] = median(all);
     state.counters["speedup_x"] = median(ratio);
-    state.SetLabel(state.range(0) == 0 ? "Fixed" : "Percent Risk");
+    state.SetLabel(std::string(state.range(0) == 0 ? "Fixed" : "Percent Risk") +
+                   (state.range(1) == 0 ? ", no equity bands" : ""));
 }
+// The sample as it is (equity bands on), and without the bands, whose 320 MB of paths the
+// system must hand out zeroed whatever the engine does.
 BENCHMARK(BM_CliRun)
-    ->ArgName("model")
-    ->Arg(0)
-    ->Arg(4)
+    ->ArgNames({"model", "bands"})
+    ->Args({0, 1})
+    ->Args({4, 1})
+    ->Args({0, 0})
+    ->Args({4, 0})
     ->Iterations(9)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -17,22 +18,20 @@ namespace {
 constexpr quint64 kSignBit = quint64{1} << 63;
 // Below this many values the quicksort is as quick.
 constexpr std::size_t kFewValues = 64;
+// Values below which the columns are sorted on the calling thread alone.
+constexpr std::size_t kValuesPerThread = std::size_t(1) << 18;
 constexpr std::size_t kDigits = 8;
 constexpr std::size_t kRadix = 256;
 
 // Bit patterns as unsigned keys in the doubles' order: negatives flipped whole, positives
 // with the sign bit set. -0.0 comes just before +0.0; NaN beyond the infinities.
 quint64 keyOf(double v) {
-    quint64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
+    const quint64 bits = std::bit_cast<quint64>(v);
     return (bits & kSignBit) ? ~bits : (bits | kSignBit);
 }
 
 double valueOf(quint64 key) {
-    const quint64 bits = (key & kSignBit) ? (key & ~kSignBit) : ~key;
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
+    return std::bit_cast<double>((key & kSignBit) ? (key & ~kSignBit) : ~key);
 }
 
 // Whole numbers from 0 up to a bound that keeps the counts small: counted and written out.
@@ -52,40 +51,46 @@ bool countingSort(MyDoubleList& column) {
     return true;
 }
 
+// Least significant digit first, a byte a digit (few enough buckets for the scattered writes
+// to stay in the cache), skipping the bytes every key shares.
 void radixSort(MyDoubleList& column) {
     const std::size_t n = column.size();
-    std::vector<quint64> keys(n);
-    std::vector<quint64> other(n);
-    std::vector<std::array<std::size_t, kRadix>> count(kDigits);
+    std::array<std::array<std::size_t, kRadix>, kDigits> count{};
     bool negativeZero = false;
     bool positiveZero = false;
     bool nan = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double v = column[i];
+    for (double& v : column) {
         nan = nan || v != v;
         if (v == 0) (std::signbit(v) ? negativeZero : positiveZero) = true;
         const quint64 key = keyOf(v);
-        keys[i] = key;
         for (std::size_t d = 0; d < kDigits; ++d) ++count[d][(key >> (8 * d)) & 0xFF];
     }
     if (nan || (negativeZero && positiveZero)) {
         TValueSorter::sortValues(column);
         return;
     }
+    // The keys' bits held in doubles (copied, never computed with), so that the column's own
+    // storage takes turns with one scratch array.
+    double* keys = column.data();
+    std::unique_ptr<double[]> scratch(new double[n]);
+    double* other = scratch.get();
+    for (std::size_t i = 0; i < n; ++i) keys[i] = std::bit_cast<double>(keyOf(keys[i]));
     for (std::size_t d = 0; d < kDigits; ++d) {
         const std::size_t shift = 8 * d;
         std::array<std::size_t, kRadix>& c = count[d];
-        if (c[(keys[0] >> shift) & 0xFF] == n) continue;  // every key has this digit
+        if (c[(std::bit_cast<quint64>(keys[0]) >> shift) & 0xFF] == n) continue;  // all alike
         std::size_t sum = 0;
         for (std::size_t& slot : c) sum += std::exchange(slot, sum);
         for (std::size_t i = 0; i < n; ++i) {
-            const quint64 key = keys[i];
-            other[c[(key >> shift) & 0xFF]++] = key;
+            const double key = keys[i];
+            other[c[(std::bit_cast<quint64>(key) >> shift) & 0xFF]++] = key;
         }
-        keys.swap(other);
+        std::swap(keys, other);
     }
-    for (std::size_t i = 0; i < n; ++i) column[i] = valueOf(keys[i]);
+    double* const out = column.data();
+    for (std::size_t i = 0; i < n; ++i) out[i] = valueOf(std::bit_cast<quint64>(keys[i]));
 }
+
 }  // namespace
 
 void TColumnSorter::sortColumn(MyDoubleList& column) {
@@ -99,7 +104,10 @@ void TColumnSorter::sortColumn(MyDoubleList& column) {
 void TColumnSorter::sortColumns(const std::vector<MyDoubleList*>& columns, int threads) {
     const std::size_t cores =
         threads > 0 ? std::size_t(threads) : std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workers = std::min(cores, columns.size());
+    std::size_t values = 0;
+    for (const MyDoubleList* column : columns) values += column->size();
+    // Sorting fewer values takes less than starting a thread.
+    const std::size_t workers = values < kValuesPerThread ? 1 : std::min(cores, columns.size());
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::atomic_flag failed = ATOMIC_FLAG_INIT;

@@ -12,6 +12,7 @@
 class TColumnSorter {
   public:
     static void sortColumn(MyDoubleList& column);
-    // Each column sorted on its own; up to threads at once (0: every core).
+    // Each column sorted on its own; up to threads at once (0: every core) when there are
+    // enough values to share.
     static void sortColumns(const std::vector<MyDoubleList*>& columns, int threads = 0);
 };

@@ -26,7 +26,8 @@ using V = hn::Vec<D>;
 using VU = hn::Vec<DU>;
 using M = hn::Mask<D>;
 
-// The 64-bit products of lanes below 2^32, as the generator needs them.
+// The 64-bit products of lanes below 2^32, as the generator needs them. The one-lane copy
+// (the baseline where the compiler cannot build Highway's emulated vectors) multiplies whole.
 #if HWY_TARGET == HWY_SCALAR
 HWY_INLINE VU product(VU a, VU b) { return hn::Mul(a, b); }
 #else

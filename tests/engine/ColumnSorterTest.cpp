@@ -60,19 +60,19 @@ TEST(ColumnSorter, SortsToTheQuicksortsVeryValues) {
         EXPECT_EQ(bits(column), bits(expected)) << c.name;
     }
 
-    // Several at once, on more threads than columns and on one.
+    // Several at once, on more threads than columns and on one: enough values to share.
+    MyDoubleList large;
+    for (int i = 0; i < 150000; ++i) large.push_back((draw(1000000) - 300000) / 4);
+    const std::vector<MyDoubleList> inputs{large, runs.values, large, extremes.values, {}};
+    std::vector<MyDoubleList> expected = inputs;
+    for (MyDoubleList& column : expected) TValueSorter::sortValues(column);
     for (int threads : {1, 8}) {
-        std::vector<MyDoubleList> columns{money.values, runs.values, extremes.values, {}};
+        std::vector<MyDoubleList> columns = inputs;
         std::vector<MyDoubleList*> pointers;
         for (MyDoubleList& column : columns) pointers.push_back(&column);
         TColumnSorter::sortColumns(pointers, threads);
-        MyDoubleList expected = money.values;
-        TValueSorter::sortValues(expected);
-        EXPECT_EQ(bits(columns[0]), bits(expected)) << threads;
-        expected = runs.values;
-        TValueSorter::sortValues(expected);
-        EXPECT_EQ(bits(columns[1]), bits(expected)) << threads;
-        EXPECT_TRUE(std::is_sorted(columns[2].begin(), columns[2].end())) << threads;
+        for (std::size_t c = 0; c < inputs.size(); ++c)
+            EXPECT_EQ(bits(columns[c]), bits(expected[c])) << threads << " " << c;
     }
 }
 }  // namespace
