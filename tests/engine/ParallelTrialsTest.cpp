@@ -195,6 +195,12 @@ TEST(ParallelTrials, LongRunsRestartAndStitchExactly) {
         }
     }
 
+    // More trials than one round of chains takes: stitched over two rounds.
+    const Case rounds{"two rounds", {-700, -90, 40, 200}, 3, (1 << 20) + 300, 3000, 2500, 64};
+    const Result serial = run(rounds, 0, 3, 1, Strategy::Serial, false);
+    for (Strategy strategy : {Strategy::Chains, Strategy::Auto})
+        expectSame(run(rounds, 0, 3, 2, strategy, false), serial, "two rounds");
+
     TTrialSetup setup;
     setup.positionsPerTrial = often.positionsPerTrial;
     setup.sizing = sizingFor(0);
