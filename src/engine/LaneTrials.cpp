@@ -1,8 +1,9 @@
 // Compiled once per instruction set (Highway's foreach_target), each copy in its own
-// namespace; the widest one the processor supports is chosen at the first call.
+// namespace; the widest one the processor runs is chosen at the first call.
 #include "LaneTrials.h"
 
 #include <cstdint>
+#include <iterator>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/LaneTrials.cpp"
@@ -423,17 +424,97 @@ std::size_t GroupSize() { return kVectors * hn::Lanes(D()); }
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-namespace varsolo_lanes {
-HWY_EXPORT(RunGroup);
-HWY_EXPORT(GroupSize);
-}  // namespace varsolo_lanes
+// The copies built, widest first, each with what the processor must have for it (the
+// features Highway builds that copy for). The choice is made here rather than through
+// Highway's library, whose loading costs every process a few milliseconds of timing.
+namespace {
+struct Copy {
+    TLaneTrials::InstructionSet set;
+    bool (*runGroup)(const TTrialSetup&, const quint32*, std::size_t, TrialResult*,
+                     const TLanePaths&, const std::atomic<quint64>*, quint64);
+    std::size_t (*groupSize)();
+};
 
-std::size_t TLaneTrials::groupSize() { return HWY_DYNAMIC_DISPATCH(varsolo_lanes::GroupSize)(); }
+const Copy kCopies[] = {
+#if HWY_TARGETS & HWY_AVX3
+    {TLaneTrials::InstructionSet::Avx512, &varsolo_lanes::N_AVX3::RunGroup,
+     &varsolo_lanes::N_AVX3::GroupSize},
+#endif
+#if HWY_TARGETS & HWY_AVX2
+    {TLaneTrials::InstructionSet::Avx2, &varsolo_lanes::N_AVX2::RunGroup,
+     &varsolo_lanes::N_AVX2::GroupSize},
+#endif
+#if HWY_TARGETS & HWY_SSE4
+    {TLaneTrials::InstructionSet::Sse4, &varsolo_lanes::N_SSE4::RunGroup,
+     &varsolo_lanes::N_SSE4::GroupSize},
+#endif
+#if HWY_TARGETS & HWY_EMU128
+    {TLaneTrials::InstructionSet::Baseline, &varsolo_lanes::N_EMU128::RunGroup,
+     &varsolo_lanes::N_EMU128::GroupSize},
+#elif HWY_TARGETS & HWY_SCALAR
+    {TLaneTrials::InstructionSet::Baseline, &varsolo_lanes::N_SCALAR::RunGroup,
+     &varsolo_lanes::N_SCALAR::GroupSize},
+#endif
+};
+
+bool runs(TLaneTrials::InstructionSet set) {
+    using S = TLaneTrials::InstructionSet;
+    __builtin_cpu_init();
+    const bool sse4 = __builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3") &&
+                      __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("sse4.2") &&
+                      __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("aes");
+    const bool avx2 = sse4 && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
+                      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+                      __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c");
+    const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
+                        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+                        __builtin_cpu_supports("avx512bw");
+    switch (set) {
+        case S::Avx512:
+            return avx512;
+        case S::Avx2:
+            return avx2;
+        case S::Sse4:
+            return sse4;
+        default:
+            return true;
+    }
+}
+
+std::atomic<const Copy*>& chosen() {
+    static std::atomic<const Copy*> copy = [] {
+        for (const Copy& c : kCopies)
+            if (runs(c.set)) return &c;
+        return &kCopies[std::size(kCopies) - 1];
+    }();
+    return copy;
+}
+}  // namespace
+
+std::vector<TLaneTrials::InstructionSet> TLaneTrials::available() {
+    std::vector<InstructionSet> sets;
+    for (const Copy& c : kCopies)
+        if (runs(c.set)) sets.push_back(c.set);
+    return sets;
+}
+
+TLaneTrials::InstructionSet TLaneTrials::inUse() { return chosen().load()->set; }
+
+bool TLaneTrials::use(InstructionSet set) {
+    for (const Copy& c : kCopies) {
+        if (c.set == set && runs(set)) {
+            chosen().store(&c);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t TLaneTrials::groupSize() { return chosen().load()->groupSize(); }
 
 bool TLaneTrials::runGroup(const TTrialSetup& setup, const quint32* starts, std::size_t count,
                            TrialResult* results, const TLanePaths& paths,
                            const std::atomic<quint64>* cancel, quint64 expected) {
-    return HWY_DYNAMIC_DISPATCH(varsolo_lanes::RunGroup)(setup, starts, count, results, paths,
-                                                         cancel, expected);
+    return chosen().load()->runGroup(setup, starts, count, results, paths, cancel, expected);
 }
 #endif

@@ -2,10 +2,12 @@
 // Trials side by side in SIMD lanes, each from its own generator state, with the very
 // arithmetic of TTrialRunner::runTrial in the same order, so that every result and equity value
 // is bit for bit the one the serial loop gives from that state. The widest instruction set the
-// processor has is chosen at run time (AVX-512, AVX2, SSE4, or plain code). Allocates nothing.
+// processor has is chosen at run time (AVX-512, AVX2, SSE4, or plain code). A run allocates
+// nothing.
 #include <QtGlobal>
 #include <atomic>
 #include <cstddef>
+#include <vector>
 
 #include "PosSizingRec.h"
 #include "TrialResult.h"
@@ -30,8 +32,17 @@ struct TLanePaths {
 
 class TLaneTrials {
   public:
+    enum class InstructionSet { Avx512, Avx2, Sse4, Baseline };
+
     // Trials one group runs side by side on this processor: a multiple of the vector width.
     static std::size_t groupSize();
+
+    // The sets built in that this processor runs, widest first; the one in use, the widest
+    // unless use() chose another. use() is for tests and benchmarks, between runs only: false
+    // (nothing changed) for a set not among available().
+    static std::vector<InstructionSet> available();
+    static InstructionSet inUse();
+    static bool use(InstructionSet set);
 
     // Runs count (1 .. groupSize()) trials, trial i from generator state starts[i], into
     // results[i], and their paths when paths.values is given. With cancel, the run gives up

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <hwy/targets.h>
 
 #include <algorithm>
 #include <cstring>
@@ -154,26 +153,23 @@ TEST(ParallelTrials, CasesStopAsNamed) {
 
 // Each instruction set the library was built for (those this processor has) gives the same.
 TEST(ParallelTrials, EveryInstructionSetGivesTheSameResults) {
+    const TLaneTrials::InstructionSet widest = TLaneTrials::inUse();
     std::vector<std::size_t> groupSizes;
-    const int64_t supported = hwy::SupportedTargets();
-    for (int64_t target :
-         {int64_t{HWY_AVX3}, int64_t{HWY_AVX2}, int64_t{HWY_SSE4}, int64_t{HWY_STATIC_TARGET}}) {
-        if (!(supported & target)) continue;
-        hwy::SetSupportedTargetsForTest(target);
-        hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+    for (TLaneTrials::InstructionSet set : TLaneTrials::available()) {
+        ASSERT_TRUE(TLaneTrials::use(set));
         groupSizes.push_back(TLaneTrials::groupSize());
         for (const Case* c : {&kCases[1], &kCases[2], &kCases[4]}) {
             for (qint32 model = 0; model <= 4; ++model) {
                 const Result serial = run(*c, model, 2147483647u, 1, Strategy::Serial);
                 expectSame(run(*c, model, 2147483647u, 2, Strategy::Speculative), serial,
-                           std::string(hwy::TargetName(target)) + ", " + c->name + ", model " +
+                           "set " + std::to_string(int(set)) + ", " + c->name + ", model " +
                                std::to_string(model));
             }
         }
     }
-    hwy::SetSupportedTargetsForTest(0);
-    hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-    ASSERT_FALSE(groupSizes.empty());
+    ASSERT_TRUE(TLaneTrials::use(widest));
+    EXPECT_EQ(TLaneTrials::available().front(), widest);
+    EXPECT_EQ(TLaneTrials::available().back(), TLaneTrials::InstructionSet::Baseline);
     // The baseline copy runs fewer lanes than the widest, so at least two sets were tried.
     EXPECT_NE(groupSizes.front(), groupSizes.back());
 }
