@@ -38,6 +38,17 @@ HWY_INLINE VU product(VU a, VU b) {
 }
 #endif
 
+// The scalar loop's `a > b ? a : b` and `a < b ? a : b`. x86's max and min instructions
+// are exactly these, NaN and signed zeros included (they return the second operand unless
+// the first wins); other copies choose explicitly.
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+HWY_INLINE V greater(V a, V b) { return hn::IfThenElse(hn::Gt(a, b), a, b); }
+HWY_INLINE V lesser(V a, V b) { return hn::IfThenElse(hn::Lt(a, b), a, b); }
+#else
+HWY_INLINE V greater(V a, V b) { return hn::Max(a, b); }
+HWY_INLINE V lesser(V a, V b) { return hn::Min(a, b); }
+#endif
+
 // Vectors a group runs side by side.
 constexpr std::size_t kVectors = 2;
 
@@ -132,7 +143,8 @@ HWY_INLINE V trunc64(V x) {
     return hn::IfThenZeroElse(hn::IsNaN(x), t);
 }
 
-HWY_INLINE V cap(V size, V max) { return hn::IfThenElse(hn::Gt(size, max), max, size); }
+// size > max ? max : size
+HWY_INLINE V cap(V size, V max) { return lesser(max, size); }
 
 // TPositionSizer::truncQuotient: the product with the reciprocal where it is surely on the
 // right side of a whole number, the division elsewhere.
@@ -163,7 +175,7 @@ HWY_INLINE V conservativeTarget(const Sizing& s, V equity) {
     const V root = hn::Sqrt(q);
     const V r1 = hn::Div(hn::Add(s.negB, root), s.twoA);
     const V r2 = hn::Div(hn::Sub(s.negB, root), s.twoA);
-    const V larger = hn::IfThenElse(hn::Gt(r1, r2), r1, r2);
+    const V larger = greater(r1, r2);
     return hn::IfThenElse(hn::Eq(q, hn::Zero(df)), s.negBOverTwoA,
                           hn::IfThenElseZero(hn::Gt(q, hn::Zero(df)), larger));
 }
@@ -209,7 +221,7 @@ HWY_INLINE V sizeFor(const Sizing& s, V prev, V equity, V ref) {
         }
         const V byRisk = truncQuotient(risk, s.riskDen, s.invRiskDen);
         const V byMargin = truncQuotient(rest, s.marginDen, s.invMarginDen);
-        const V size = cap(hn::IfThenElse(hn::Lt(byRisk, byMargin), byRisk, byMargin), s.max);
+        const V size = cap(lesser(byRisk, byMargin), s.max);
         return hn::IfThenElse(atMax, s.max, size);
     } else {
         return hn::Zero(df);
@@ -287,12 +299,12 @@ HWY_INLINE void step(TrialLanes& t, const Shared& c, int k, TrialResult* out, do
     const M winner = hn::Ge(pnl, c.zero);
     t.winRun = hn::IfThenElseZero(winner, hn::Add(t.winRun, c.one));
     t.lossRun = hn::IfThenZeroElse(winner, hn::Add(t.lossRun, c.one));
-    t.maxWinRun = hn::IfThenElse(hn::Gt(t.winRun, t.maxWinRun), t.winRun, t.maxWinRun);
-    t.maxLossRun = hn::IfThenElse(hn::Gt(t.lossRun, t.maxLossRun), t.lossRun, t.maxLossRun);
+    t.maxWinRun = greater(t.winRun, t.maxWinRun);
+    t.maxLossRun = greater(t.lossRun, t.maxLossRun);
 
-    t.peak = hn::IfThenElse(hn::Gt(e, t.peak), e, t.peak);
+    t.peak = greater(e, t.peak);
     const V dd = hn::Sub(t.peak, e);
-    t.maxDD = hn::IfThenElse(hn::Gt(dd, t.maxDD), dd, t.maxDD);
+    t.maxDD = greater(dd, t.maxDD);
     // The percentage only where it may beat the maximum, as the scalar loop divides.
     const M mayBeat = hn::Gt(dd, hn::Mul(t.pctFilter, t.peak));
     if (!hn::AllFalse(df, mayBeat)) {
@@ -301,7 +313,7 @@ HWY_INLINE void step(TrialLanes& t, const Shared& c, int k, TrialResult* out, do
         t.maxDDPct = hn::IfThenElse(beats, ddPct, t.maxDDPct);
         t.pctFilter = hn::IfThenElse(beats, hn::Mul(t.maxDDPct, c.filterScale), t.pctFilter);
     }
-    t.worst = hn::IfThenElse(hn::Lt(e, t.worst), e, t.worst);
+    t.worst = lesser(e, t.worst);
     if (path) hn::StoreU(e, df, path);
 
     const M stopped = hn::And(t.active, hn::Le(e, c.minimum));
