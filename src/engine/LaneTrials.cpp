@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "RandomGenerator.h"
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/LaneTrials.cpp"
 // AVX-512 with its later extensions adds nothing this loop uses; SSSE3 is SSE4 without the
@@ -27,8 +29,10 @@ using V = hn::Vec<D>;
 using VU = hn::Vec<DU>;
 using M = hn::Mask<D>;
 
-// The 64-bit products of lanes below 2^32, as the generator needs them. The one-lane copy
-// (the baseline where the compiler cannot build Highway's emulated vectors) multiplies whole.
+// The 64-bit products of the low 32 bits of each lane, as the generator needs them: a
+// state's upper half may hold anything, only its lower half counts. The one-lane copy (the
+// baseline where the compiler cannot build Highway's emulated vectors) multiplies whole and
+// keeps its states below 2^32.
 #if HWY_TARGET == HWY_SCALAR
 HWY_INLINE VU product(VU a, VU b) { return hn::Mul(a, b); }
 #else
@@ -233,12 +237,14 @@ struct Shared {
     Sizing sizing;
     const double* positions;
     V start, minimum, zero, one, hundred, filterScale;
-    VU multiplier, increment, low32, drawCount;
+    VU twoStepMultiplier, twoStepIncrement, low32, drawCount;
 };
 
 // One vector of trials: the scalar loop's variables, a lane each.
 struct TrialLanes {
-    VU state;
+    // The states the next position and the one after draw with. Each is stepped two draws at
+    // a time, so that two chains of generator arithmetic run side by side.
+    VU state, nextState;
     V equity, peak, trailRef, prevSize, worst, maxDD, maxDDPct, pctFilter;
     V winRun, lossRun, maxWinRun, maxLossRun;
     M active;
@@ -282,8 +288,13 @@ HWY_INLINE void step(TrialLanes& t, const Shared& c, int k, TrialResult* out, do
         if (path) hn::StoreU(t.equity, df, path);
         return;
     }
-    t.state = hn::And(hn::Add(product(t.state, c.multiplier), c.increment), c.low32);
-    const hn::Vec<DU> index = hn::ShiftRight<32>(product(t.state, c.drawCount));
+    const VU drawState = t.state;
+    t.state = t.nextState;
+    t.nextState = hn::Add(product(drawState, c.twoStepMultiplier), c.twoStepIncrement);
+#if HWY_TARGET == HWY_SCALAR
+    t.nextState = hn::And(t.nextState, c.low32);
+#endif
+    const hn::Vec<DU> index = hn::ShiftRight<32>(product(drawState, c.drawCount));
     const V drawn = hn::GatherIndex(df, c.positions, hn::BitCast(di, index));
 
     const V size = sizeFor<Model>(c.sizing, t.prevSize, t.equity, t.trailRef);
@@ -346,26 +357,31 @@ bool runGroup(const TTrialSetup& setup, const quint32* starts, std::size_t count
     c.one = hn::Set(df, 1.0);
     c.hundred = hn::Set(df, 100.0);
     c.filterScale = hn::Set(df, (1 - 1e-9) / 100);
-    c.multiplier = hn::Set(du, uint64_t{134775813u});
-    c.increment = hn::Set(du, uint64_t{1});
+    const TRandomGenerator::Skip twoSteps = TRandomGenerator::skip(2);
+    c.twoStepMultiplier = hn::Set(du, uint64_t{twoSteps.a});
+    c.twoStepIncrement = hn::Set(du, uint64_t{twoSteps.c});
     c.low32 = hn::Set(du, uint64_t{0xFFFFFFFFu});
     c.drawCount = hn::Set(du, uint64_t{setup.count});
 
     const auto begin = [&](std::size_t u) {
-        alignas(64) uint64_t s[HWY_MAX_BYTES / sizeof(double)] = {};
+        alignas(64) uint64_t first[HWY_MAX_BYTES / sizeof(double)] = {};
+        alignas(64) uint64_t second[HWY_MAX_BYTES / sizeof(double)] = {};
         for (std::size_t i = 0; i < lanes; ++i) {
             const std::size_t lane = u * lanes + i;
-            s[i] = lane < count ? starts[lane] : 0;
+            const quint32 state = TRandomGenerator::next(lane < count ? starts[lane] : 0);
+            first[i] = state;
+            second[i] = TRandomGenerator::next(state);
         }
         TrialLanes t;
-        t.state = hn::Load(du, s);
+        t.state = hn::Load(du, first);
+        t.nextState = hn::Load(du, second);
         t.equity = t.peak = t.trailRef = t.worst = c.start;
         t.prevSize = t.maxDD = t.maxDDPct = t.pctFilter = c.zero;
         t.winRun = t.lossRun = t.maxWinRun = t.maxLossRun = c.zero;
-        const std::size_t first = u * lanes;
-        t.active = hn::FirstN(df, count > first ? count - first : 0);
-        t.anyActive = count > first;
-        if constexpr (Path) hn::StoreU(c.start, df, paths + first);
+        const std::size_t firstLane = u * lanes;
+        t.active = hn::FirstN(df, count > firstLane ? count - firstLane : 0);
+        t.anyActive = count > firstLane;
+        if constexpr (Path) hn::StoreU(c.start, df, paths + firstLane);
         return t;
     };
     TrialLanes a = begin(0);

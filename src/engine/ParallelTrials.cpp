@@ -159,7 +159,10 @@ quint32 TParallelTrials::run(const TTrialSetup& setup, qint32 trials, quint32 se
     report.start();
     const TTrialBatch batch(setup, static_cast<std::size_t>(trials), out);
     const std::size_t scratchBytes = batch.group * batch.pathLength * sizeof(double);
-    if (strategy == Strategy::Serial || (batch.anyPaths() && scratchBytes > kMaxScratchBytes))
+    // Without SIMD instructions the lanes are slower than the serial loop.
+    const bool noVectors = TLaneTrials::inUse() == TLaneTrials::InstructionSet::Baseline;
+    if (strategy == Strategy::Serial || (batch.anyPaths() && scratchBytes > kMaxScratchBytes) ||
+        (strategy == Strategy::Auto && noVectors))
         return serialLoop(setup, trials, seed, out, report);
 
     if (workers > 1) batch.touchBands(workers);
