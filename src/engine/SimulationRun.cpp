@@ -105,29 +105,50 @@ std::optional<TOriginalOrderReplay> replayInOrder(const TRunRequest& s, const My
 }
 }  // namespace
 
-TRunOutcome::Status TSimulationRun::prepare(const TRunRequest& request, TPlatformLink* platform,
-                                            TPreparedPositions& prepared, TRunOutcome& failed) {
+TRunOutcome::Status TSimulationRun::load(const TRunRequest& request, TPlatformLink* platform,
+                                         TLoadedSource& loaded, TRunOutcome& failed) {
     TRunFailure failure;
-    if (!TPositionSource::loadSourcePositions(request.source, platform, prepared.positions,
-                                              prepared.sourceDays, failure, &prepared.warning)) {
+    loaded = TLoadedSource{};
+    if (!TPositionSource::loadSourcePositions(request.source, platform, loaded.positions,
+                                              loaded.sourceDays, failure, &loaded.warning)) {
         failed = refused(std::move(failure));
         return failed.status;
     }
-    if (prepared.positions.empty()) {
+    if (loaded.positions.empty()) {
         failed = refused(TPositionSource::emptyListFailure());
         return failed.status;
     }
-    prepared.hasOriginalOrder = request.source.kind != TSourceKind::StaticModel;
+    loaded.kind = request.source.kind;
+    return TRunOutcome::Status::Done;
+}
+
+TRunOutcome::Status TSimulationRun::prepare(const TRunRequest& request, TPlatformLink* platform,
+                                            TPreparedPositions& prepared, TRunOutcome& failed) {
+    TLoadedSource loaded;
+    const TRunOutcome::Status status = load(request, platform, loaded, failed);
+    if (status != TRunOutcome::Status::Done) return status;
+    return prepareLoaded(request.preprocessing, loaded, prepared, failed);
+}
+
+TRunOutcome::Status TSimulationRun::prepareLoaded(const TPreprocessing& preprocessing,
+                                                  const TLoadedSource& loaded,
+                                                  TPreparedPositions& prepared,
+                                                  TRunOutcome& failed) {
+    prepared = TPreparedPositions{};
+    prepared.positions = loaded.positions;
+    prepared.sourceDays = loaded.sourceDays;
+    prepared.warning = loaded.warning;
+    prepared.hasOriginalOrder = loaded.kind != TSourceKind::StaticModel;
     const MyDoubleList inSourceOrder =
         prepared.hasOriginalOrder ? prepared.positions : MyDoubleList();
     TValueSorter::sortValues(prepared.positions);
-    if (!TPositionPreprocessor::preprocessPositions(request.preprocessing, prepared.positions)) {
+    if (!TPositionPreprocessor::preprocessPositions(preprocessing, prepared.positions)) {
         failed = silent("A pre-processing value is unusable");
         return failed.status;
     }
     if (prepared.hasOriginalOrder) {
         prepared.originalOrder =
-            TPositionPreprocessor::keptInOriginalOrder(request.preprocessing, inSourceOrder);
+            TPositionPreprocessor::keptInOriginalOrder(preprocessing, inSourceOrder);
         if (!prepared.originalOrder.empty())
             prepared.dependence = TDependenceDiagnostics::diagnose(prepared.originalOrder);
     }
