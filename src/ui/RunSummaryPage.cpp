@@ -136,35 +136,39 @@ TRunSummaryPage::TRunSummaryPage(TSettingsForm& form, TFilePickers& pickers, QWi
     empty->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(empty);
 
-    auto* scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    auto* body = new QVBoxLayout(content);
-    body->setContentsMargins(0, 2, 0, 6);
-    body->setSpacing(4);
-
-    m_settings = new QLabel(content);
+    // The run's description stays in view; the tables scroll beneath it.
+    auto* shown = new QWidget(m_stack);
+    auto* shownLayout = new QVBoxLayout(shown);
+    shownLayout->setContentsMargins(0, 0, 0, 0);
+    shownLayout->setSpacing(4);
+    m_settings = new QLabel(shown);
     m_settings->setObjectName(Ctl::Label_SummarySettings);
     m_settings->setWordWrap(true);
     m_settings->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    body->addWidget(m_settings);
+    shownLayout->addWidget(m_settings);
 
     auto* seedRow = new QHBoxLayout;
-    m_seed = new QLabel(content);
+    m_seed = new QLabel(shown);
     m_seed->setObjectName(Ctl::Label_SummarySeed);
     m_seed->setTextInteractionFlags(Qt::TextSelectableByMouse);
     seedRow->addWidget(m_seed);
-    m_repeat = new QPushButton(QStringLiteral("Repeat this run"), content);
+    m_repeat = new QPushButton(QStringLiteral("Repeat this run"), shown);
     m_repeat->setObjectName(Ctl::Button_RepeatRun);
     m_repeat->setToolTip(
         QStringLiteral("Checks \"Fixed Random Sequence\" and types this run's seed into \"Seed "
                        "Value\": Start then repeats the run, given the same settings"));
     seedRow->addWidget(m_repeat);
     seedRow->addStretch(1);
-    body->addLayout(seedRow);
+    shownLayout->addLayout(seedRow);
 
-    body->addSpacing(4);
+    auto* scroll = new QScrollArea(shown);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* body = new QVBoxLayout(content);
+    body->setContentsMargins(0, 0, 0, 6);
+    body->setSpacing(4);
+
     body->addWidget(caption(
         QStringLiteral("Percentiles of the trials' results, each with its 95 % interval below it"),
         content));
@@ -186,7 +190,8 @@ TRunSummaryPage::TRunSummaryPage(TSettingsForm& form, TFilePickers& pickers, QWi
     body->addStretch(1);
 
     scroll->setWidget(content);
-    m_stack->addWidget(scroll);
+    shownLayout->addWidget(scroll, 1);
+    m_stack->addWidget(shown);
     layout->addWidget(m_stack, 1);
 
     connect(m_selector, &QComboBox::currentIndexChanged, this, &TRunSummaryPage::showRun);
@@ -265,7 +270,8 @@ void TRunSummaryPage::fillPercentiles(const Run& run) {
 
     QFont small = t->font();
     small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
-    const QColor grey = palette().color(QPalette::Disabled, QPalette::WindowText);
+    QColor grey = palette().color(QPalette::Text);
+    grey.setAlphaF(0.6);
     const QColor shade = palette().color(QPalette::AlternateBase);
     for (std::size_t i = 0; i < ps.size(); ++i) {
         const int row = static_cast<int>(i) * 2;
@@ -358,7 +364,7 @@ void TRunSummaryPage::fillProbabilities(const Run& run) {
 void TRunSummaryPage::fitTable(QTableWidget* t) {
     t->resizeColumnsToContents();
     t->resizeRowsToContents();
-    for (int c = 0; c < t->columnCount(); ++c) t->setColumnWidth(c, t->columnWidth(c) + 10);
+    for (int c = 0; c < t->columnCount(); ++c) t->setColumnWidth(c, t->columnWidth(c) + 6);
     int width = 2 * t->frameWidth();
     for (int c = 0; c < t->columnCount(); ++c) width += t->columnWidth(c);
     int height = 2 * t->frameWidth() + t->horizontalHeader()->sizeHint().height();
