@@ -13,6 +13,13 @@ class TPositionPreprocessor {
   public:
     static bool preprocessPositions(const TPreprocessing& steps, MyDoubleList& positions);
 
+    // The entries preprocessPositions keeps of source (the list before sorting), in source's
+    // order, with the same values. Of equal values, the cuts take the entries latest in
+    // source's order last from the losing end and first from the winning end. Only for steps
+    // that preprocessPositions accepted.
+    static MyDoubleList keptInOriginalOrder(const TPreprocessing& steps,
+                                            const MyDoubleList& source);
+
     // How many entries a cut of percent of count removes: rounded to the nearest whole
     // number, a half to the even neighbour; never more than count.
     static std::size_t cutCount(std::size_t count, double percent);

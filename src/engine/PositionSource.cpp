@@ -1,6 +1,10 @@
 #include "PositionSource.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
 
 #include "common/DecimalSeparator.h"
 #include "platformfiles/ClosedPositionExtractor.h"
@@ -41,6 +45,21 @@ bool loadFile(const QString& typedName, const FileSource& source, MyDoubleList& 
     positions = std::move(list);
     return true;
 }
+// The positions by exit date-time, earliest first, ties in the order they were read. An exit
+// time that is not a number counts as the latest.
+void orderByExit(MyDoubleList& positions, const std::vector<double>& exitTimes) {
+    if (exitTimes.size() != positions.size()) return;
+    std::vector<std::size_t> order(positions.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto key = [&exitTimes](std::size_t i) {
+        return std::isnan(exitTimes[i]) ? HUGE_VAL : exitTimes[i];
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&key](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    MyDoubleList ordered(positions.size());
+    for (std::size_t i = 0; i < order.size(); ++i) ordered[i] = positions[order[i]];
+    positions = std::move(ordered);
+}
 }  // namespace
 
 bool TPositionSource::loadSourcePositions(const TSourceSpec& source, TPlatformLink* platform,
@@ -71,12 +90,17 @@ bool TPositionSource::loadSourcePositions(const TSourceSpec& source, TPlatformLi
                 "Error reading system performance file"};
             double days = 0;
             TClosedPositionExtractor::Failure why;
-            const bool ok = loadFile(source.fileName, performance, positions, failure,
-                                     [&days, &why](const QString& name, MyDoubleList& list) {
-                                         return TClosedPositionExtractor::extractClosedPositions(
-                                             name, list, days, why);
-                                     });
-            if (ok) sourceDays = days;
+            std::vector<double> exitTimes;
+            const bool ok =
+                loadFile(source.fileName, performance, positions, failure,
+                         [&days, &why, &exitTimes](const QString& name, MyDoubleList& list) {
+                             return TClosedPositionExtractor::extractClosedPositions(
+                                 name, list, days, why, &exitTimes);
+                         });
+            if (ok) {
+                sourceDays = days;
+                orderByExit(positions, exitTimes);
+            }
             if (!ok && why.temporaryFile) {
                 failure = TRunFailure{why.reason, TRunFailure::Field::None, false, {}};
             } else if (!ok && !why.reason.isEmpty() && failure.detail.isEmpty()) {

@@ -1,7 +1,9 @@
 #pragma once
 // The positions list of a run (per-unit returns in dollars) from its data source: a positions
 // text file, a system performance file, the running platform's chart and system, or the
-// static model. Shows nothing: a failure comes back in failure and leaves the list empty.
+// static model. Shows nothing: a failure comes back in failure and leaves the list empty. The
+// list is in the source's own order: file order, the platform's order, a performance file's
+// closed positions by exit date-time (earliest first, ties in the file's order).
 #include "PlatformLink.h"
 #include "RunFailure.h"
 #include "RunRequest.h"

@@ -8,6 +8,10 @@
 
 struct TPreparedPositions {
     MyDoubleList positions;
+    // The same entries in the source's own order, when it has one (not the static model):
+    // what a replay of the history takes.
+    bool hasOriginalOrder = false;
+    MyDoubleList originalOrder;
     double sourceDays = 0;
     QString warning;  // the source's warning about the list it gave; empty without one
 };

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <new>
+#include <optional>
 
+#include "EquityBandBuilder.h"
 #include "PositionPreprocessor.h"
 #include "PositionSource.h"
 #include "RandomGenerator.h"
@@ -17,6 +19,9 @@
 
 namespace {
 constexpr double kMaxResultBytes = 32.0 * 1024 * 1024 * 1024;
+// The equity bands come from at most this many equity values, so from fewer trials when the
+// trials are long.
+constexpr double kMaxBandValues = 50'000'000;
 
 }  // namespace
 
@@ -62,6 +67,42 @@ const char* const kNoMemoryForCurves =
     "switch off equity curves plotting or lower the trials";
 }  // namespace
 
+namespace {
+// The history replayed once in its own order, and where each of its results falls among the
+// run's sorted columns. Absent when the replay's equity overflows.
+std::optional<TOriginalOrderReplay> replayInOrder(const TRunRequest& s, const MyDoubleList& list,
+                                                  const TRunOutcome& out) {
+    TOriginalOrderReplay replay;
+    const std::size_t pathLength = static_cast<std::size_t>(s.positionsPerTrial) + 1;
+    if (out.bands) replay.equity.resize(pathLength);
+    double* const path = out.bands ? replay.equity.data() : nullptr;
+    const TrialResult r =
+        TTrialRunner::runInOrder(s.positionsPerTrial, s.sizing, s.startingCapital, s.minimumCapital,
+                                 list.data(), list.size(), path);
+    if (path) {
+        const std::size_t written = static_cast<std::size_t>(r.positionsTaken) + 1;
+        std::fill(path + written, path + pathLength, path[written - 1]);
+    }
+    using C = TResultColumn;
+    const auto set = [&replay](C c, double v) { replay.values[std::size_t(c)] = v; };
+    set(C::TerminalEquity, r.terminalEquity);
+    set(C::TerminalProfit, r.terminalEquity - s.startingCapital);
+    set(C::MaxDrawdown, r.maxDrawdown);
+    set(C::MaxDrawdownPct, r.maxDrawdownPct);
+    set(C::LongestWinRun, r.longestWinRun);
+    set(C::LongestLossRun, r.longestLossRun);
+    set(C::WorstEquity, r.worstEquity);
+    for (std::size_t c = 0; c < kResultColumnCount; ++c) {
+        if (!std::isfinite(replay.values[c])) return std::nullopt;
+        const MyDoubleList& sorted = out.columns[c];
+        const auto atOrBelow =
+            std::upper_bound(sorted.begin(), sorted.end(), replay.values[c]) - sorted.begin();
+        replay.percentileRank[c] = 100.0 * double(atOrBelow) / double(sorted.size());
+    }
+    return replay;
+}
+}  // namespace
+
 TRunOutcome::Status TSimulationRun::prepare(const TRunRequest& request, TPlatformLink* platform,
                                             TPreparedPositions& prepared, TRunOutcome& failed) {
     TRunFailure failure;
@@ -74,11 +115,17 @@ TRunOutcome::Status TSimulationRun::prepare(const TRunRequest& request, TPlatfor
         failed = refused(TPositionSource::emptyListFailure());
         return failed.status;
     }
+    prepared.hasOriginalOrder = request.source.kind != TSourceKind::StaticModel;
+    const MyDoubleList inSourceOrder =
+        prepared.hasOriginalOrder ? prepared.positions : MyDoubleList();
     TValueSorter::sortValues(prepared.positions);
     if (!TPositionPreprocessor::preprocessPositions(request.preprocessing, prepared.positions)) {
         failed = silent("A pre-processing value is unusable");
         return failed.status;
     }
+    if (prepared.hasOriginalOrder)
+        prepared.originalOrder =
+            TPositionPreprocessor::keptInOriginalOrder(request.preprocessing, inSourceOrder);
     return TRunOutcome::Status::Done;
 }
 
@@ -120,8 +167,33 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
         return refuseForMemory(kNoMemoryForCurves);
     }
 
-    TRunOutcome out;
     const std::size_t n = static_cast<std::size_t>(s.trials);
+    const std::size_t pathLength = static_cast<std::size_t>(s.positionsPerTrial) + 1;
+    std::optional<TEquityBandBuilder> bands;
+    if (s.equityBands) {
+        // The bands are an extra: they shrink to the memory left rather than refuse the run.
+        // Besides the gathered values: the bands themselves and the replay's path.
+        const double pathBytes = double(pathLength) * sizeof(double);
+        const double room = (budget - columnBytes - curveBytes) / pathBytes - 6 - 64;
+        const double most =
+            std::min({trials, std::floor(kMaxBandValues / double(pathLength)), std::floor(room)});
+        if (most >= 1) {
+            try {
+                bands.emplace(static_cast<std::size_t>(most), pathLength);
+            } catch (const std::bad_alloc&) {
+            }
+        }
+    }
+    std::vector<double> path;
+    if (s.plotEquityCurves && (!bands || bands->trials() < n)) {
+        try {
+            path.resize(pathLength);
+        } catch (const std::bad_alloc&) {
+            return refuseForMemory(kNoMemoryForCurves);
+        }
+    }
+
+    TRunOutcome out;
     try {
         for (MyDoubleList& column : out.columns) column.resize(n);
     } catch (const std::bad_alloc&) {
@@ -152,18 +224,27 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
     if (progress) progress(percent);
     const quint32 seed = TRandomGenerator::runSeed(s.useFixedSeed, s.seedValue);
     TRandomGenerator rng(seed);
-    std::vector<double>* curve = s.plotEquityCurves ? &out.curvePoints : nullptr;
+    const std::size_t bandTrials = bands ? bands->trials() : 0;
     for (qint32 i = 0; i < s.trials; ++i) {
-        const TrialResult r = TTrialRunner::runTrial(
-            s.positionsPerTrial, s.sizing, s.startingCapital, s.minimumCapital, positions.data(),
-            positions.size(), rng, curve);
+        const std::size_t trial = static_cast<std::size_t>(i);
+        double* const row = trial < bandTrials   ? bands->row(trial)
+                            : s.plotEquityCurves ? path.data()
+                                                 : nullptr;
+        const TrialResult r =
+            TTrialRunner::runTrial(s.positionsPerTrial, s.sizing, s.startingCapital,
+                                   s.minimumCapital, positions.data(), positions.size(), rng, row);
+        const std::size_t written = static_cast<std::size_t>(r.positionsTaken) + 1;
+        if (s.plotEquityCurves) {
+            out.curvePoints.insert(out.curvePoints.end(), row, row + written);
+            out.curveStart.push_back(out.curvePoints.size());
+        }
+        if (trial < bandTrials) bands->finishRow(trial, written);
         terminalEquity[i] = r.terminalEquity;
         maxDrawdown[i] = r.maxDrawdown;
         maxDrawdownPct[i] = r.maxDrawdownPct;
         longestWinRun[i] = r.longestWinRun;
         longestLossRun[i] = r.longestLossRun;
         worstEquity[i] = r.worstEquity;
-        if (curve) out.curveStart.push_back(out.curvePoints.size());
         const int p = static_cast<int>(static_cast<qint64>(i) * 100 / s.trials);
         if (percent < p) {
             percent = p;
@@ -188,6 +269,16 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
     for (std::size_t i = 0; i < n; ++i) profit[i] = equity[i] - s.startingCapital;
     out.stoppedAtMinimum = static_cast<std::size_t>(std::count_if(
         equity.begin(), equity.end(), [&s](double e) { return e <= s.minimumCapital; }));
+    if (bands) {
+        try {
+            out.bands = bands->build();
+        } catch (const std::bad_alloc&) {
+            out.bands.reset();
+        }
+        bands.reset();
+    }
+    if (prepared.hasOriginalOrder && !prepared.originalOrder.empty())
+        out.originalOrder = replayInOrder(s, prepared.originalOrder, out);
     out.elapsedMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();

@@ -15,9 +15,11 @@ bool TClosedPositionExtractor::extractClosedPositions(const QString& fileName,
 
 bool TClosedPositionExtractor::extractClosedPositions(const QString& fileName,
                                                       MyDoubleList& positions, double& sourceDays,
-                                                      Failure& failure) {
+                                                      Failure& failure,
+                                                      std::vector<double>* exitTimes) {
     failure = Failure();
     positions.clear();
+    if (exitTimes) exitTimes->clear();
     try {
         const TasFastFileLoader loader(fileName);
         TasTradingSystemData data;
@@ -27,11 +29,14 @@ bool TClosedPositionExtractor::extractClosedPositions(const QString& fileName,
         for (int slot = 0; slot < data.closedPositions.slotCount(); ++slot)
             total += static_cast<std::size_t>(data.closedPositions.getList(slot)->count());
         positions.resize(total);
+        if (exitTimes) exitTimes->resize(total);
         std::size_t i = 0;
         for (int slot = 0; slot < data.closedPositions.slotCount(); ++slot) {
             const TasClosedPositionList& list = *data.closedPositions.getList(slot);
-            for (int k = 0; k < list.count(); ++k)
-                positions[i++] = list.itemFromEnd(k)->netProfit();
+            for (int k = 0; k < list.count(); ++k, ++i) {
+                positions[i] = list.itemFromEnd(k)->netProfit();
+                if (exitTimes) (*exitTimes)[i] = list.itemFromEnd(k)->lastExitDateTime;
+            }
         }
         data.computeDaysSpanned();
         sourceDays = data.daysSpanned();
@@ -43,6 +48,7 @@ bool TClosedPositionExtractor::extractClosedPositions(const QString& fileName,
                              : QString::fromLocal8Bit(e.what());
         positions.clear();
         positions.shrink_to_fit();
+        if (exitTimes) exitTimes->clear();
         return false;
     }
 }

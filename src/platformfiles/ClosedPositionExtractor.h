@@ -2,6 +2,7 @@
 // Reads a system performance file (plain or compressed) and takes the per-unit returns of its
 // closed positions. Shows nothing, throws nothing: false on any failure.
 #include <QString>
+#include <vector>
 
 #include "common/MyDoubleList.h"
 
@@ -22,6 +23,9 @@ class TClosedPositionExtractor {
         bool temporaryFile = false;
         QString reason;
     };
+    // exitTimes, when given, gets each position's last exit date-time (days, as the file
+    // stores them), index for index with positions.
     static bool extractClosedPositions(const QString& fileName, MyDoubleList& positions,
-                                       double& sourceDays, Failure& failure);
+                                       double& sourceDays, Failure& failure,
+                                       std::vector<double>* exitTimes = nullptr);
 };
