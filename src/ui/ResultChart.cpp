@@ -72,6 +72,19 @@ TResultChart::TResultChart(Kind kind, const QString& title, const QString& botto
         m_note = new QCPTextElement(this, QString(), QFont(font().family(), 8));
         plotLayout()->insertRow(0);
         plotLayout()->addElement(0, 0, m_note);
+        // The key goes in one centred row under the note, where it cannot hide a band.
+        axisRect()->insetLayout()->take(legend);
+        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+        legend->setBorderPen(Qt::NoPen);
+        auto* keyRow = new QCPLayoutGrid;
+        plotLayout()->insertRow(1);
+        plotLayout()->addElement(1, 0, keyRow);
+        keyRow->addElement(0, 0, new QCPLayoutElement(this));
+        keyRow->addElement(0, 1, legend);
+        keyRow->addElement(0, 2, new QCPLayoutElement(this));
+        keyRow->setColumnStretchFactors({1, 0.001, 1});
+        plotLayout()->setRowStretchFactor(0, 0.001);
+        plotLayout()->setRowStretchFactor(1, 0.001);
     }
     // The legend lists run titles only; equity curves and the histogram carry none. The bands'
     // legend is their key and always shows.
