@@ -18,6 +18,7 @@
 #include "RunCommand.h"
 #include "SettingsArguments.h"
 #include "common/DecimalSeparator.h"
+#include "common/ProgramVersion.h"
 #include "platformfiles/PositionsTextFile.h"
 #include "settings/MapSettingsForm.h"
 #include "support/CliRun.h"
@@ -405,6 +406,108 @@ TEST_F(CliCommands, SummaryShowsPercentilesAndStoppedTrials) {
          {"Terminal equity $", "Terminal profit $", "Max drawdown $", "Max drawdown %",
           "Longest win run", "Longest loss run", "Worst equity $"})
         EXPECT_NE(summary.out.find(row), std::string::npos) << row;
+}
+
+QJsonObject jsonOf(const TCliResult& r) {
+    EXPECT_EQ(r.code, 0) << r.err;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return doc.object();
+}
+
+TEST_F(CliCommands, JsonSummaryBandsAndOriginalOrderOfARunSmallEnoughToCheckByHand) {
+    // The file's order, once and from the start again: 100, -50, 30, 100 on 1 contract.
+    const QStringList args = {
+        "run",    "tests/cli/fixtures/tiny-static.ini",
+        "--set",  "DataSource_TextFile=T",
+        "--set",  "DataSource_TextFile_Filename=tests/cli/fixtures/3-positions.txt",
+        "--set",  "trades=4",
+        "--set",  "Trials=2",
+        "--set",  "StartingCapital=1000",
+        "--set",  "MinimumCapital=900",
+        "--set",  "Sizing_FixedSize_Contracts=1",
+        "--set",  "Options_RandSeed_Enabled=T",
+        "--set",  "Options_RandSeed_Value=-5",
+        "--set",  "Options_EquityCurves_Enabled=T",
+        "--json", "-"};
+    const TCliResult r = cli(args);
+    const QJsonObject o = jsonOf(r);
+    EXPECT_EQ(o["version"].toString(), TProgramVersion::Text);
+    EXPECT_EQ(o["seed"].toInt(), -5);
+    const QJsonObject settings = o["settings"].toObject();
+    EXPECT_EQ(settings["Trades"].toString(), "4");  // the file's spelling of the key
+    EXPECT_EQ(settings["DataSource_TextFile_Filename"].toString(),
+              "tests/cli/fixtures/3-positions.txt");
+    EXPECT_EQ(settings["Options_RandSeed_Value"].toString(), "-5");
+    EXPECT_EQ(settings["Options_EquityBands_Enabled"].toString(), "T");
+    expectShortestNumbers(r.out);
+
+    const QJsonObject replay = o["originalOrder"].toObject();
+    const struct {
+        const char* key;
+        double value;
+    } byHand[] = {
+        {"terminalEquity", 1180}, {"terminalProfit", 180},
+        {"maxDrawdown", 50},      {"maxDrawdownPct", 50.0 / 1100 * 100},
+        {"longestWinRun", 2},     {"longestLossRun", 1},
+        {"worstEquity", 1000},
+    };
+    const QJsonObject columns = o["columns"].toObject();
+    for (const auto& c : byHand) {
+        EXPECT_EQ(replay[c.key].toDouble(), c.value) << c.key;
+        int atOrBelow = 0;
+        for (const QJsonValue& v : columns[c.key].toArray()) atOrBelow += v.toDouble() <= c.value;
+        EXPECT_EQ(replay["percentileRank"][c.key].toDouble(), 100.0 * atOrBelow / 2) << c.key;
+    }
+
+    // Bands of two trials: the 5th and 25th percentiles are the lower equity after k positions,
+    // the others the higher; a trial that stopped holds its last equity.
+    const QJsonObject bands = o["bands"].toObject();
+    EXPECT_EQ(bands["trials"].toInt(), 2);
+    const QJsonArray curves = o["equityCurves"].toArray();
+    const QJsonArray values = bands["values"].toArray();
+    ASSERT_EQ(curves.size(), 2);
+    ASSERT_EQ(values.size(), 5);
+    for (qsizetype k = 0; k < 5; ++k) {
+        const auto equityAt = [&](qsizetype trial) {
+            const QJsonArray curve = curves[trial].toArray();
+            return curve[std::min(k, curve.size() - 1)].toDouble();
+        };
+        const double low = std::min(equityAt(0), equityAt(1));
+        const double high = std::max(equityAt(0), equityAt(1));
+        EXPECT_EQ(values[k].toArray(), QJsonArray({low, low, high, high, high})) << k;
+    }
+
+    const QJsonObject summary = o["summary"].toObject();
+    EXPECT_EQ(summary["terminalEquity"][4]["value"].toDouble(),
+              columns["terminalEquity"][1].toDouble());
+    EXPECT_EQ(summary["probabilities"]["ruin"]["value"].toDouble(),
+              o["stoppedAtMinimum"].toDouble() / 2);
+
+    // The readable summary ends with the same replay; bands off leaves them out and nothing else.
+    const TCliResult text = cli(args.mid(0, args.size() - 2));
+    EXPECT_NE(text.out.find("\nSeed: -5\n"), std::string::npos) << text.out;
+    EXPECT_NE(
+        text.out.find(
+            "own order\nResult               Value  Percentile rank\nTerminal equity $  1180"),
+        std::string::npos)
+        << text.out;
+    const QJsonObject bandsOff =
+        jsonOf(cli(args + QStringList{"--set", "Options_EquityBands_Enabled=F"}));
+    EXPECT_TRUE(bandsOff["bands"].isNull());
+    EXPECT_EQ(bandsOff["originalOrder"], o["originalOrder"]);
+    EXPECT_EQ(bandsOff["columns"], o["columns"]);
+
+    // The static model has no order of its own.
+    const TCliResult staticRun = cli({"run", "tests/cli/fixtures/tiny-static.ini"});
+    EXPECT_NE(
+        staticRun.out.find("\nOriginal order: none, the data source has no order of its own\n"),
+        std::string::npos);
+    const QJsonObject staticJson =
+        jsonOf(cli({"run", "tests/cli/fixtures/tiny-static.ini", "--json", "-"}));
+    EXPECT_TRUE(staticJson["originalOrder"].isNull());
+    EXPECT_EQ(staticJson["bands"]["values"].toArray().size(), 5);
 }
 
 TEST_F(CliCommands, HelpGoesToStdoutWithSuccess) {
