@@ -93,7 +93,8 @@ TResultChart::TResultChart(Kind kind, const QString& title, const QString& botto
     legend->setFont(QFont(font().family(), 8));
     // Percentile curves rise from the lower left to the upper right, where the default
     // top-right legend would hide their highest values; the upper left stays clear.
-    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    if (kind != Kind::EquityBands)
+        axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
 }
 
 QString TResultChart::titleText() const { return m_title->text(); }

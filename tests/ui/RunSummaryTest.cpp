@@ -389,3 +389,39 @@ TEST_F(RunSummaryTest, OriginalOrderLineOnEveryPercentileChartForTheLatestRunOnl
 }
 
 }  // namespace
+
+// A real run of a text file: 100, -50, 30 in file order, one contract, four positions a trial,
+// replay 100, -50, 30, 100. Its line, its equity and its row come from the engine.
+TEST_F(RunSummaryTest, ARunOfATextFileShowsItsOriginalOrderEverywhere) {
+    click(Ctl::RB_Position_File);
+    m_form->setControlText(
+        Ctl::Edit_PosFile,
+        QStringLiteral(VARSOLO_SOURCE_DIR "/tests/cli/fixtures/3-positions.txt"));
+    m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("20"));
+    m_form->setControlText(Ctl::Edit_Trades, QStringLiteral("4"));
+    m_form->RunSimulation();
+    ASSERT_TRUE(m_messages.empty()) << m_messages[0].toStdString();
+
+    TResultChartsPanel* pages = m_form->resultPages();
+    EXPECT_EQ(pages->chart(Ctl::Chart_EquityDistribution)->originalOrderValue(), 10180.0);
+    EXPECT_EQ(pages->chart(Ctl::Chart_ProfitDistribution)->originalOrderValue(), 180.0);
+    EXPECT_EQ(cellText(Ctl::Grid_SummaryPercentiles, 18, 1), num(10180));
+    TResultChart* bands = pages->chart(Ctl::Chart_EquityBands);
+    const QString note = bands->noteText();
+    EXPECT_TRUE(note.endsWith(": bands from all 20 trials")) << note.toStdString();
+    QCPGraph* replay = nullptr;
+    for (int i = 0; i < bands->graphCount(); ++i) {
+        if (bands->graph(i)->name() == "Original order") replay = bands->graph(i);
+    }
+    ASSERT_NE(replay, nullptr);
+    const double expected[] = {10000, 10100, 10050, 10080, 10180};
+    ASSERT_EQ(replay->dataCount(), 5);
+    for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(replay->data()->at(k)->value, expected[k]);
+
+    // Without bands the chart keeps the first run's; the line follows the newest run.
+    click(Ctl::CB_EquityBands_Enable);
+    m_form->setControlText(Ctl::Edit_Sizing_Fixed, QStringLiteral("2"));
+    m_form->RunSimulation();
+    EXPECT_EQ(bands->noteText(), note);
+    EXPECT_EQ(pages->chart(Ctl::Chart_EquityDistribution)->originalOrderValue(), 10360.0);
+}
