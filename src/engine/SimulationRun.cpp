@@ -62,6 +62,8 @@ const char* const kNoMemoryForOneCurve =
     "switch off equity curves plotting or lower the positions per trial";
 const char* const kResultsOverflowed =
     "The results overflowed: the positions or sizes are too large to simulate";
+const char* const kBlocksNeedOrder = "Block resampling needs positions in their original order";
+const char* const kBlockLengthRange = "Block Length must be a real number of at least 1";
 const char* const kNoMemoryForCurves =
     "Not enough memory for the equity curves of so many trials and positions; "
     "switch off equity curves plotting or lower the trials";
@@ -123,9 +125,12 @@ TRunOutcome::Status TSimulationRun::prepare(const TRunRequest& request, TPlatfor
         failed = silent("A pre-processing value is unusable");
         return failed.status;
     }
-    if (prepared.hasOriginalOrder)
+    if (prepared.hasOriginalOrder) {
         prepared.originalOrder =
             TPositionPreprocessor::keptInOriginalOrder(request.preprocessing, inSourceOrder);
+        if (!prepared.originalOrder.empty())
+            prepared.dependence = TDependenceDiagnostics::diagnose(prepared.originalOrder);
+    }
     return TRunOutcome::Status::Done;
 }
 
@@ -145,6 +150,18 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
     if (s.startingCapital < s.minimumCapital)
         return silent("Starting capital is below minimum capital");
     if (prepared.positions.empty()) return silent("Pre-processing left no positions");
+    const bool ordered = prepared.hasOriginalOrder && !prepared.originalOrder.empty();
+    std::optional<TDependence> dependence;
+    if (ordered)
+        dependence = prepared.dependence ? *prepared.dependence
+                                         : TDependenceDiagnostics::diagnose(prepared.originalOrder);
+    double blockLength = 0;
+    if (s.resampling == TResampling::Blocks) {
+        if (!ordered) return refused(TRunFailure{QLatin1String(kBlocksNeedOrder), {}, false, {}});
+        blockLength = s.blockLength > 0 ? s.blockLength : dependence->blockLength;
+        if (!(blockLength >= 1) || !std::isfinite(blockLength))
+            return refused(TRunFailure{QLatin1String(kBlockLengthRange), {}, false, {}});
+    }
 
     const double trials = s.trials;
     const double budget = resultMemoryBudget();
@@ -194,8 +211,10 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
     }
 
     TRunOutcome out;
+    MyDoubleList shuffled;
     try {
         for (MyDoubleList& column : out.columns) column.resize(n);
+        if (s.resampling == TResampling::Shuffle) shuffled.resize(prepared.positions.size());
     } catch (const std::bad_alloc&) {
         return refuseForMemory(kNoMemoryForResults);
     }
@@ -230,9 +249,24 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
         double* const row = trial < bandTrials   ? bands->row(trial)
                             : s.plotEquityCurves ? path.data()
                                                  : nullptr;
-        const TrialResult r =
-            TTrialRunner::runTrial(s.positionsPerTrial, s.sizing, s.startingCapital,
-                                   s.minimumCapital, positions.data(), positions.size(), rng, row);
+        TrialResult r;
+        switch (s.resampling) {
+            case TResampling::Replacement:
+                r = TTrialRunner::runTrial(s.positionsPerTrial, s.sizing, s.startingCapital,
+                                           s.minimumCapital, positions.data(), positions.size(),
+                                           rng, row);
+                break;
+            case TResampling::Shuffle:
+                r = TTrialRunner::runShuffled(s.positionsPerTrial, s.sizing, s.startingCapital,
+                                              s.minimumCapital, positions.data(), positions.size(),
+                                              shuffled.data(), rng, row);
+                break;
+            case TResampling::Blocks:
+                r = TTrialRunner::runBlocks(s.positionsPerTrial, s.sizing, s.startingCapital,
+                                            s.minimumCapital, prepared.originalOrder.data(),
+                                            prepared.originalOrder.size(), blockLength, rng, row);
+                break;
+        }
         const std::size_t written = static_cast<std::size_t>(r.positionsTaken) + 1;
         if (s.plotEquityCurves) {
             out.curvePoints.insert(out.curvePoints.end(), row, row + written);
@@ -277,8 +311,10 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
         }
         bands.reset();
     }
-    if (prepared.hasOriginalOrder && !prepared.originalOrder.empty())
-        out.originalOrder = replayInOrder(s, prepared.originalOrder, out);
+    if (ordered) out.originalOrder = replayInOrder(s, prepared.originalOrder, out);
+    out.dependence = dependence;
+    out.resampling = s.resampling;
+    out.blockLength = blockLength;
     out.elapsedMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
