@@ -25,6 +25,7 @@
 #include "HelpCommands.h"
 #include "ImportCommands.h"
 #include "ResultChartsPanel.h"
+#include "RunSummaryPage.h"
 #include "SettingFileCommands.h"
 #include "SettingsPanel.h"
 #include "WindowState.h"
@@ -71,7 +72,7 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
     chartPanel->setObjectName(Ctl::Panel_Chart);
     auto* chartLayout = new QVBoxLayout(chartPanel);
     chartLayout->setContentsMargins(2, 0, 2, 2);
-    m_pages = new TResultChartsPanel(m_settings, chartPanel);
+    m_pages = new TResultChartsPanel(m_settings, m_summary, chartPanel);
     chartLayout->addWidget(m_pages);
     layout->addWidget(chartPanel, 1);
     setCentralWidget(central);
@@ -94,6 +95,7 @@ void TMonteCarloForm::createCommands() {
     m_selector = new TChartIndicatorSelectorForm(*m_platform, this);
     m_chartSystem = new TChartSystemSelector(this, *m_settings, *m_platform, *m_selector);
     m_import = new TImportCommands(this, *m_settings, *m_pickers, *m_platform, *m_selector);
+    m_summary = new TRunSummaryPage(*m_settings, *m_pickers);
 }
 
 void TMonteCarloForm::buildMenu() {
@@ -366,14 +368,22 @@ MessageResult TMonteCarloForm::showMessage(const QString& text, MessageKind kind
 void TMonteCarloForm::setProgress(int percent) { m_settings->setProgress(percent); }
 
 void TMonteCarloForm::RunSimulation() {
-    const TRunOutcome outcome = TSettingsRun::run(*this, m_platform);
+    TRunOutcome outcome = TSettingsRun::run(*this, m_platform);
     statusBar()->showMessage(TRunStatusText::of(outcome, TDecimalSeparator::system()));
-    if (outcome.status == TRunOutcome::Status::Done) m_pages->PublishRun(outcome);
+    if (outcome.status != TRunOutcome::Status::Done) return;
+    m_pages->PublishRun(outcome);
+    const QString settings = TRunSummaryPage::settingsLine(*m_settings, outcome);
+    m_summary->addRun(std::move(outcome), settings);
+    // From the settings the figures are what one wants next; a chart in front stays.
+    if (m_pages->currentWidget() == m_settings) m_pages->setCurrentWidget(m_summary);
 }
 
 void TMonteCarloForm::Button_StartClick() { RunSimulation(); }
 
-void TMonteCarloForm::Button_ClearClick() { m_pages->ClearAllCharts(); }
+void TMonteCarloForm::Button_ClearClick() {
+    m_pages->ClearAllCharts();
+    m_summary->clearRuns();
+}
 
 void TMonteCarloForm::Exi1Click() { close(); }
 

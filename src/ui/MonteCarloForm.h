@@ -25,6 +25,7 @@ class TFilePickers;
 class THelpCommands;
 class TImportCommands;
 class TResultChartsPanel;
+class TRunSummaryPage;
 class TSettingFileCommands;
 class TSettingsPager;
 class TSettingsPanel;
@@ -65,6 +66,7 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     QWidget* control(const QString& name) const;  // any widget of the window by object name
     QAction* menuItem(const QString& name) const;
     TResultChartsPanel* resultPages() const { return m_pages; }
+    TRunSummaryPage* summaryPage() const { return m_summary; }
     TSettingsPanel* settingsPanel() const { return m_settings; }
     TSettingsPager* settingsPager() const;
     QProgressBar* progressBar() const { return m_progress; }
@@ -99,6 +101,7 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     QHash<QString, QAction*> m_menuItems;
     TSettingsPanel* m_settings = nullptr;
     TResultChartsPanel* m_pages = nullptr;
+    TRunSummaryPage* m_summary = nullptr;
     QProgressBar* m_progress = nullptr;
     TBannerWidget* m_banner = nullptr;
     QAction* m_showTitle = nullptr;

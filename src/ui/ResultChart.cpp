@@ -20,6 +20,29 @@ QPen seriesPen(const QColor& color) {
     pen.setWidthF(1.0);
     return pen;
 }
+
+QPen originalOrderPen(const QColor& color) {
+    QPen pen(color);
+    pen.setWidthF(1.5);
+    pen.setStyle(Qt::DashLine);
+    return pen;
+}
+
+const QString kOriginalOrder = QStringLiteral("Original order");
+
+// The bands in one hue: the outer area light, the inner one darker, the median darkest.
+const QColor kBandHue(31, 105, 180);
+const QColor kMedianColor(12, 45, 110);
+const QColor kReplayColor(215, 80, 0);
+
+QVector<QCPGraphData> lineData(const std::vector<double>& values) {
+    QVector<QCPGraphData> data(static_cast<qsizetype>(values.size()));
+    for (std::size_t k = 0; k < values.size(); ++k)
+        data[static_cast<qsizetype>(k)] = QCPGraphData(static_cast<double>(k), values[k]);
+    return data;
+}
+
+QString count(std::size_t n) { return QString::number(static_cast<qulonglong>(n)); }
 }  // namespace
 
 TResultChart::TResultChart(Kind kind, const QString& title, const QString& bottomTitle,
@@ -43,13 +66,35 @@ TResultChart::TResultChart(Kind kind, const QString& title, const QString& botto
         xAxis->setTicker(ticker);
         xAxis->setRange(0, 100);
     }
-    // The legend lists run titles only; equity curves and the histogram carry none.
+    if (kind == Kind::EquityBands) {
+        // The bands are few and wide: smooth edges cost nothing here.
+        setNotAntialiasedElements(QCP::aeNone);
+        m_note = new QCPTextElement(this, QString(), QFont(font().family(), 8));
+        plotLayout()->insertRow(0);
+        plotLayout()->addElement(0, 0, m_note);
+        // The key goes in one centred row under the note, where it cannot hide a band.
+        axisRect()->insetLayout()->take(legend);
+        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+        legend->setBorderPen(Qt::NoPen);
+        auto* keyRow = new QCPLayoutGrid;
+        plotLayout()->insertRow(1);
+        plotLayout()->addElement(1, 0, keyRow);
+        keyRow->addElement(0, 0, new QCPLayoutElement(this));
+        keyRow->addElement(0, 1, legend);
+        keyRow->addElement(0, 2, new QCPLayoutElement(this));
+        keyRow->setColumnStretchFactors({1, 0.001, 1});
+        plotLayout()->setRowStretchFactor(0, 0.001);
+        plotLayout()->setRowStretchFactor(1, 0.001);
+    }
+    // The legend lists run titles only; equity curves and the histogram carry none. The bands'
+    // legend is their key and always shows.
     setAutoAddPlottableToLegend(kind == Kind::Percentile);
-    legend->setVisible(false);
+    legend->setVisible(kind == Kind::EquityBands);
     legend->setFont(QFont(font().family(), 8));
     // Percentile curves rise from the lower left to the upper right, where the default
     // top-right legend would hide their highest values; the upper left stays clear.
-    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    if (kind != Kind::EquityBands)
+        axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
 }
 
 QString TResultChart::titleText() const { return m_title->text(); }
@@ -151,7 +196,118 @@ void TResultChart::clearChart() {
     // clearGraphs frees from the back; a whole-list clear avoids per-graph list searches.
     clearGraphs();
     legend->clearItems();
+    removeOriginalOrder();
+    if (m_note != nullptr) m_note->setText(QString());
 }
+
+void TResultChart::removeOriginalOrder() {
+    if (m_originalLine != nullptr) removeItem(m_originalLine);
+    if (m_originalLabel != nullptr) removeItem(m_originalLabel);
+    m_originalLine = nullptr;
+    m_originalLabel = nullptr;
+}
+
+std::optional<double> TResultChart::originalOrderValue() const {
+    if (m_originalLine == nullptr) return std::nullopt;
+    return m_originalValue;
+}
+
+void TResultChart::setOriginalOrder(std::optional<double> value, double rank) {
+    removeOriginalOrder();
+    if (!value || !std::isfinite(*value)) {
+        fitValueAxis(true, true);
+        return;
+    }
+    m_originalValue = *value;
+    // Drawn in the colour of the run it belongs to, the newest curve.
+    const QColor color = graphCount() > 0 ? graph(graphCount() - 1)->pen().color() : Qt::black;
+    m_originalLine = new QCPItemStraightLine(this);
+    m_originalLine->setPen(originalOrderPen(color));
+    m_originalLine->point1->setCoords(0, m_originalValue);
+    m_originalLine->point2->setCoords(100, m_originalValue);
+    fitValueAxis(true, true);
+
+    // Left of its rank the curve runs below the line, right of it above: the label goes
+    // where the curve is not, unless the axis leaves no room on that side.
+    const bool curveBelow = rank > 50;
+    const QCPRange range = yAxis->range();
+    const double f = range.size() > 0 ? (m_originalValue - range.lower) / range.size() : 0.5;
+    const bool above = curveBelow ? f <= 0.85 : f < 0.15;
+    m_originalLabel = new QCPItemText(this);
+    m_originalLabel->setText(kOriginalOrder);
+    m_originalLabel->setColor(color);
+    m_originalLabel->setFont(QFont(font().family(), 8));
+    m_originalLabel->setPadding(QMargins(3, 1, 3, 1));
+    m_originalLabel->setPositionAlignment(Qt::AlignHCenter |
+                                          (above ? Qt::AlignBottom : Qt::AlignTop));
+    m_originalLabel->position->setCoords(curveBelow ? rank / 2 : (rank + 100) / 2, m_originalValue);
+}
+
+void TResultChart::showEquityBands(const TEquityBands& bands,
+                                   const std::vector<double>* originalEquity,
+                                   const QString& runTitle, int runTrials) {
+    clearChart();
+    const std::size_t points = bands.values.size();
+    if (points == 0) return;
+
+    std::array<std::vector<double>, TEquityBands::Percentiles.size()> columns;
+    for (auto& c : columns) c.resize(points);
+    for (std::size_t k = 0; k < points; ++k) {
+        for (std::size_t i = 0; i < columns.size(); ++i) columns[i][k] = bands.values[k][i];
+    }
+    auto band = [&](std::size_t i, const QPen& pen) {
+        QCPGraph* g = addGraph();
+        g->setPen(pen);
+        g->data()->set(lineData(columns[i]), true);
+        return g;
+    };
+    // Drawn from the outside in, so that each fill lies under what is drawn after it.
+    QColor edge = kBandHue;
+    edge.setAlpha(110);
+    QCPGraph* p5 = band(0, QPen(edge));
+    QCPGraph* p95 = band(4, QPen(edge));
+    QColor outer = kBandHue;
+    outer.setAlpha(45);
+    p95->setBrush(outer);
+    p95->setChannelFillGraph(p5);
+    edge.setAlpha(170);
+    QCPGraph* p25 = band(1, QPen(edge));
+    QCPGraph* p75 = band(3, QPen(edge));
+    QColor inner = kBandHue;
+    inner.setAlpha(95);
+    p75->setBrush(inner);
+    p75->setChannelFillGraph(p25);
+    QPen medianPen(kMedianColor);
+    medianPen.setWidthF(2.0);
+    QCPGraph* median = band(2, medianPen);
+
+    p95->setName(QStringLiteral("5 % to 95 %"));
+    p75->setName(QStringLiteral("25 % to 75 %"));
+    median->setName(QStringLiteral("Median"));
+    for (QCPGraph* g : {p95, p75, median}) g->addToLegend();
+
+    if (originalEquity != nullptr && !originalEquity->empty()) {
+        QCPGraph* g = addGraph();
+        g->setPen(originalOrderPen(kReplayColor));
+        g->data()->set(lineData(*originalEquity), true);
+        g->setName(kOriginalOrder);
+        g->addToLegend();
+    }
+
+    xAxis->setRange(0, std::max<double>(1, static_cast<double>(points - 1)));
+    fitValueAxis(true, true);
+
+    QString note = runTitle;
+    if (runTrials > 0 && bands.trials < static_cast<std::size_t>(runTrials)) {
+        note += QStringLiteral(": bands from the first %1 of %2 trials")
+                    .arg(count(bands.trials), count(static_cast<std::size_t>(runTrials)));
+    } else {
+        note += QStringLiteral(": bands from all %1 trials").arg(count(bands.trials));
+    }
+    if (m_note != nullptr) m_note->setText(note);
+}
+
+QString TResultChart::noteText() const { return m_note != nullptr ? m_note->text() : QString(); }
 
 void TResultChart::fitValueAxis(bool marginAbove, bool marginBelow) {
     if (!marginAbove && !marginBelow) {
@@ -173,6 +329,11 @@ void TResultChart::fitValueAxis(bool marginAbove, bool marginBelow) {
             lo = std::min(lo, r.lower);
             hi = std::max(hi, r.upper);
         }
+    }
+    if (m_originalLine != nullptr) {
+        lo = any ? std::min(lo, m_originalValue) : m_originalValue;
+        hi = any ? std::max(hi, m_originalValue) : m_originalValue;
+        any = true;
     }
     if (!any) return;
     const TAxisRange range = TResultChartData::fitValueAxis(lo, hi, marginAbove, marginBelow);

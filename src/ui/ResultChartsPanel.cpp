@@ -29,6 +29,8 @@ const ChartPage kChartPages[] = {
      "Maximum Drawdown (%) Distribution", "Percentile", "Maximum Drawdown (%)"},
     {Ctl::TabSheet_EquityCurve, "Equity Curves", Ctl::Chart_EquityCurves, CK::EquityCurves,
      "Equity Curves", "Trades", "Total Equity"},
+    {Ctl::TabSheet_EquityBands, "Equity Bands", Ctl::Chart_EquityBands, CK::EquityBands,
+     "Equity Bands", "Positions", "Equity ($)"},
     {Ctl::TabSheet_MaxWinRun, "Max Win Runs", Ctl::Chart_MaxWinRun, CK::Percentile,
      "Maximum Consecutive Winning Positions Distribution", "Percentile", "Maximum Win Run"},
     {Ctl::TabSheet_MaxLoseRun, "Max Loss Runs", Ctl::Chart_MaxLoseRun, CK::Percentile,
@@ -41,12 +43,12 @@ const ChartPage kChartPages[] = {
 };
 }  // namespace
 
-TResultChartsPanel::TResultChartsPanel(QWidget* settingsPage, QWidget* parent)
+TResultChartsPanel::TResultChartsPanel(QWidget* settingsPage, QWidget* summaryPage, QWidget* parent)
     : QTabWidget(parent) {
     setObjectName(Ctl::PC_SimResults);
     setDocumentMode(false);
     setUsesScrollButtons(true);
-    // Ten pages share the window's minimum width: keep the tabs narrow enough to all show.
+    // Twelve pages share the window's minimum width: keep the tabs narrow enough to all show.
     setStyleSheet(QStringLiteral(
         "QTabBar::tab { padding: 4px 6px; border: 1px solid palette(mid); border-bottom: none;"
         " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button);"
@@ -55,6 +57,7 @@ TResultChartsPanel::TResultChartsPanel(QWidget* settingsPage, QWidget* parent)
         "QTabBar::tab:!selected { margin-top: 2px; }"
         "QTabWidget::pane { border: 1px solid palette(mid); top: -1px; }"));
     addTab(settingsPage, QStringLiteral("Settings"));
+    if (summaryPage != nullptr) addTab(summaryPage, QStringLiteral("Summary"));
     buildChartPages();
 }
 
@@ -89,12 +92,27 @@ void TResultChartsPanel::PublishRun(const TRunOutcome& o) {
     if (o.hasEquityCurves) {
         c(Ctl::Chart_EquityCurves)->addEquityCurves(o.curvePoints, o.curveStart);
     }
-    for (const TResultColumnInfo& row : TResultColumnTable::rows())
-        c(row.chart)->addPercentileSeries(o.column(row.column), o.title, 0.0);
+    for (const TResultColumnInfo& row : TResultColumnTable::rows()) {
+        TResultChart* chart = c(row.chart);
+        chart->addPercentileSeries(o.column(row.column), o.title, 0.0);
+        if (o.originalOrder) {
+            chart->setOriginalOrder(o.originalOrder->value(row.column),
+                                    o.originalOrder->rank(row.column));
+        } else {
+            chart->setOriginalOrder(std::nullopt, 0);
+        }
+    }
+    if (o.bands) {
+        const std::vector<double>* replay = o.originalOrder && !o.originalOrder->equity.empty()
+                                                ? &o.originalOrder->equity
+                                                : nullptr;
+        c(Ctl::Chart_EquityBands)->showEquityBands(*o.bands, replay, o.title, o.trials);
+    }
     c(Ctl::Chart_OriginalPos_Dist)->plotHistogram(o.histogram);
 
     for (TResultChart* chart : m_charts) {
         if (chart->kind() == TResultChart::Kind::EquityCurves && !o.hasEquityCurves) continue;
+        if (chart->kind() == TResultChart::Kind::EquityBands && !o.bands) continue;
         chart->replot();
     }
 }
@@ -103,7 +121,8 @@ void TResultChartsPanel::ClearAllCharts() {
     for (QLatin1String n :
          {Ctl::Chart_EquityDistribution, Ctl::Chart_MaxDD_Dist, Ctl::Chart_MaxDDPct_Dist,
           Ctl::Chart_EquityCurves, Ctl::Chart_OriginalPos_Dist, Ctl::Chart_MaxWinRun,
-          Ctl::Chart_MaxLoseRun, Ctl::Chart_WorstEquity, Ctl::Chart_ProfitDistribution}) {
+          Ctl::Chart_MaxLoseRun, Ctl::Chart_WorstEquity, Ctl::Chart_ProfitDistribution,
+          Ctl::Chart_EquityBands}) {
         m_chartsByName.value(n)->clearChart();
     }
     for (TResultChart* chart : m_charts) chart->replot();

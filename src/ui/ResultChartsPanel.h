@@ -1,7 +1,7 @@
 #pragma once
-// The window's page control: the settings page in front, then the nine result chart pages it
-// builds. It owns its pages and charts; a run is drawn onto the charts with one replot per
-// chart, and nothing here fails.
+// The window's page control: the settings page in front, the summary page when given, then the
+// ten result chart pages it builds. It owns its pages and charts; a run is drawn onto the
+// charts with one replot per chart, and nothing here fails.
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -14,10 +14,15 @@ class TResultChart;
 class TResultChartsPanel : public QTabWidget {
     Q_OBJECT
   public:
-    // Takes ownership of settingsPage and shows it as the first page, "Settings".
-    explicit TResultChartsPanel(QWidget* settingsPage, QWidget* parent = nullptr);
+    // Takes ownership of settingsPage, shown as the first page, "Settings", and of summaryPage
+    // (may be null), shown after it as "Summary".
+    explicit TResultChartsPanel(QWidget* settingsPage, QWidget* summaryPage = nullptr,
+                                QWidget* parent = nullptr);
 
-    void PublishRun(const TRunOutcome& outcome);  // draws a finished run, one replot per chart
+    // Draws a finished run, one replot per chart it changed: a curve on each percentile chart
+    // with the original order's line (removed for a run without one), its bands when it has
+    // them, its equity curves when it has them, and its histogram.
+    void PublishRun(const TRunOutcome& outcome);
     void ClearAllCharts();
     void ApplyChartTitles(bool shown);
     void ApplyChartLegends(bool shown);  // on the percentile charts, the only ones with legends
