@@ -104,7 +104,7 @@ bool TSettingsSweep::values(const TSweepSpec& spec, QStringList& texts, QString&
 
 TSweepOutcome TSettingsSweep::run(const TSettingsForm& form, const TSweepSpec& spec,
                                   TPlatformLink* platform, const Progress& progress,
-                                  unsigned threads) {
+                                  unsigned threads, std::vector<TRunOutcome>* keep) {
     TSweepOutcome out;
     out.param = spec.models ? QStringLiteral("model") : spec.param;
 
@@ -189,6 +189,7 @@ TSweepOutcome TSettingsSweep::run(const TSettingsForm& form, const TSweepSpec& s
             TRunOutcome r = TSimulationRun::runPrepared(jobs[i].request, jobs[i].prepared, own);
             if (r.status == TRunOutcome::Status::Done) {
                 points[i] = pointOf(r);
+                if (keep) results[i] = std::move(r);
             } else {
                 results[i].status = r.status;
                 results[i].message = r.message;
@@ -232,5 +233,6 @@ TSweepOutcome TSettingsSweep::run(const TSettingsForm& form, const TSweepSpec& s
     }
     out.points = std::move(points);
     out.ok = true;
+    if (keep) *keep = std::move(results);
     return out;
 }

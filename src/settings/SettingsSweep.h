@@ -17,10 +17,10 @@ class TSettingsSweep {
     static constexpr std::size_t MaxPoints = 1000;
     using Progress = std::function<void(int percent)>;
 
-    // threads 0: all cores.
+    // threads 0: all cores. keep, when given, gets every point's whole outcome.
     static TSweepOutcome run(const TSettingsForm& form, const TSweepSpec& spec,
                              TPlatformLink* platform, const Progress& progress = {},
-                             unsigned threads = 0);
+                             unsigned threads = 0, std::vector<TRunOutcome>* keep = nullptr);
 
     // Whether key names a numeric setting a sweep may vary.
     static bool isSweepable(const QString& key);
