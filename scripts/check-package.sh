@@ -43,7 +43,8 @@ field() { sed -n "s/^$1: //p" "$work/control"; }
 # The shared libraries come from dpkg-shlibdeps, the SQLite driver of the help by hand.
 for dep in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6help6 libqt6dbus6 zlib1g libgif7 \
            libqt6sql6-sqlite; do
-  [[ ",$(field Depends | tr -d ' ')," =~ ,$dep[,\ (] ]] || fail "Depends lacks $dep"
+  deps=",$(field Depends | tr -d ' '),"
+  [[ "$deps" == *",$dep,"* || "$deps" == *",$dep("* ]] || fail "Depends lacks $dep"
 done
 
 step "apt resolves the dependencies (simulated)"
@@ -58,7 +59,8 @@ admin="$root/var/lib/dpkg"
 mkdir -p "$admin/info" "$admin/updates" "$admin/triggers" "$root/var/log"
 touch "$admin/status" "$admin/available"
 # The scratch root holds no other package: its dependencies are this system's (checked above).
-dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless \
+dpkg --root="$root" --log="$root/var/log/dpkg.log" --force-depends --force-not-root \
+  --force-script-chrootless \
   --install "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --install failed"; }
 dpkg --root="$root" --status varsolo | grep -qx 'Status: install ok installed' ||
   fail "varsolo is not installed in the scratch root"
@@ -80,7 +82,7 @@ for size in 16 32 48 64 128 256; do
   png="$usr/share/icons/hicolor/${size}x${size}/apps/org.varsolo.Varsolo.png"
   [[ -f "$png" ]] || fail "no ${size}x${size} icon"
   # PNG signature, then the IHDR chunk's width and height as 32-bit big-endian numbers.
-  read -r -a b < <(od -An -tu1 -N24 "$png")
+  read -r -a b < <(od -An -tu1 -w24 -N24 "$png")
   [[ "${b[*]:1:3}" == "80 78 71" ]] || fail "$png is not a PNG"
   w=$(( (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19] ))
   h=$(( (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23] ))
