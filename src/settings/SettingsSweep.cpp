@@ -177,13 +177,16 @@ TSweepOutcome TSettingsSweep::run(const TSettingsForm& form, const TSweepSpec& s
     std::vector<TSweepPoint> points(jobs.size());
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
-    std::atomic<bool> stop{false};
+    // The earliest point refused so far: points after it need not run, points before it must,
+    // so that the message names the first refused value whatever the threads did.
+    std::atomic<std::size_t> refusedAt{jobs.size()};
     const std::size_t total = jobs.size();
     const auto report = [&](int ownPercent) {
         if (progress) progress(int((done.load() * 100 + std::size_t(ownPercent)) / total));
     };
     const auto work = [&](bool reporting) {
-        for (std::size_t i = next++; i < total && !stop; i = next++) {
+        for (std::size_t i = next++; i < total; i = next++) {
+            if (i > refusedAt.load()) continue;
             const TSimulationRun::Progress own =
                 reporting ? TSimulationRun::Progress(report) : TSimulationRun::Progress();
             TRunOutcome r = TSimulationRun::runPrepared(jobs[i].request, jobs[i].prepared, own);
@@ -193,7 +196,9 @@ TSweepOutcome TSettingsSweep::run(const TSettingsForm& form, const TSweepSpec& s
             } else {
                 results[i].status = r.status;
                 results[i].message = r.message;
-                stop = true;
+                std::size_t seen = refusedAt.load();
+                while (i < seen && !refusedAt.compare_exchange_weak(seen, i)) {
+                }
             }
             jobs[i].prepared = TPreparedPositions{};
             ++done;
