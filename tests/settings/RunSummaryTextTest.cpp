@@ -133,13 +133,13 @@ TEST(RunSummaryText, PlainTextShowsEveryFigureAlignedWithAbsentBoundsAsDash) {
     EXPECT_TRUE(TRunSummaryText::plainText(run.outcome, run.summary)
                     .contains("\n\nResampling: Blocks, mean block length 3.26\n\n"
                               "Dependence of the positions in their own order\n"
-                              "Lag-1 autocorrelation   -0.3750\n"
-                              "Band (1.96 / sqrt(n))    0.9800\n"
-                              "Runs of wins and losses       1\n"
-                              "Expected runs              4.00\n"
-                              "Z                         -1.83\n"
-                              "p (two-sided)            0.0679\n"
-                              "Automatic block length     2.50\n"
+                              "Lag-1 autocorrelation    -0.3750\n"
+                              "Band (1.96 / sqrt(n))     0.9800\n"
+                              "Runs of wins and losses        1\n"
+                              "Expected runs               4.00\n"
+                              "Z                          -1.83\n"
+                              "p (two-sided)             0.0679\n"
+                              "Automatic block length      2.50\n"
                               "Trades look dependent: consider block resampling\n\n"
                               "Original order: the source's"))
         << TRunSummaryText::plainText(run.outcome, run.summary).toStdString();
