@@ -134,6 +134,46 @@ void writeOriginalOrder(TJsonWriter& json, const std::optional<TOriginalOrderRep
     json.endObject();
 }
 
+const char* resamplingName(TResampling mode) {
+    switch (mode) {
+        case TResampling::Shuffle:
+            return "Shuffle";
+        case TResampling::Blocks:
+            return "Blocks";
+        case TResampling::Replacement:
+            break;
+    }
+    return "Replacement";
+}
+
+void writeDependence(TJsonWriter& json, const std::optional<TDependence>& d) {
+    if (!d) {
+        json.null();
+        return;
+    }
+    json.beginObject();
+    json.key("lag1Autocorrelation");
+    json.value(d->lag1Autocorrelation);
+    json.key("band");
+    json.value(d->band);
+    json.key("runs");
+    json.value(static_cast<long long>(d->runs));
+    json.key("expectedRuns");
+    json.value(d->expectedRuns);
+    json.key("z");
+    json.value(d->z);
+    json.key("p");
+    json.value(d->p);
+    json.key("blockLength");
+    json.value(d->blockLength);
+    json.key("hint");
+    if (d->looksDependent)
+        json.value(QString(QLatin1String(TDependenceDiagnostics::Hint)));
+    else
+        json.null();
+    json.endObject();
+}
+
 }  // namespace
 
 void TRunReport::writeSummary(const TRunOutcome& o, QChar sep, std::ostream& out) {
@@ -241,5 +281,14 @@ void TRunReport::writeJson(const TRunOutcome& o, const TKeyValueText& settings,
     writeBands(json, o.bands);
     json.key("originalOrder");
     writeOriginalOrder(json, o.originalOrder);
+    json.key("resampling");
+    json.value(QString(QLatin1String(resamplingName(o.resampling))));
+    json.key("blockLength");
+    if (o.resampling == TResampling::Blocks)
+        json.value(o.blockLength);
+    else
+        json.null();
+    json.key("dependence");
+    writeDependence(json, o.dependence);
     json.endObject();
 }

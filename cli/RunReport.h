@@ -1,7 +1,8 @@
 #pragma once
 // What varsolo-cli prints for a finished run: the readable summary (percentiles of the seven
 // results, then the percentiles with 95 % intervals, the probabilities, the ratio and the
-// original order, with the regional decimal separator) and the JSON document.
+// original order, the resampling mode and the dependence of the positions in their own order,
+// with the regional decimal separator) and the JSON document.
 #include <QChar>
 #include <ostream>
 

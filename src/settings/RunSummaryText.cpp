@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "ResultColumnTable.h"
@@ -98,6 +99,50 @@ QString csvRow(const QStringList& fields) {
 
 QString label(const TResultColumnInfo& row) { return QLatin1String(row.summaryLabel); }
 
+QString modeName(TResampling mode) {
+    switch (mode) {
+        case TResampling::Shuffle:
+            return QStringLiteral("Shuffle");
+        case TResampling::Blocks:
+            return QStringLiteral("Blocks");
+        case TResampling::Replacement:
+            break;
+    }
+    return QStringLiteral("Replacement");
+}
+
+const QString kDependenceNames[] = {QStringLiteral("Lag-1 autocorrelation"),
+                                    QStringLiteral("Band (1.96 / sqrt(n))"),
+                                    QStringLiteral("Runs of wins and losses"),
+                                    QStringLiteral("Expected runs"),
+                                    QStringLiteral("Z"),
+                                    QStringLiteral("p (two-sided)"),
+                                    QStringLiteral("Automatic block length"),
+                                    QStringLiteral("Hint")};
+
+// The resampling mode, with the mean block length a Blocks run used.
+QString resamplingText(const TRunOutcome& o, QChar sep) {
+    QString text = QStringLiteral("Resampling: ") + modeName(o.resampling);
+    if (o.resampling == TResampling::Blocks)
+        text += QStringLiteral(", mean block length ") + fixed(o.blockLength, 2, sep);
+    return text + QLatin1Char('\n');
+}
+
+QString dependenceText(const std::optional<TDependence>& d, QChar sep) {
+    if (!d) return QStringLiteral("Dependence: none, the data source has no order of its own\n");
+    QString text = QStringLiteral("Dependence of the positions in their own order\n");
+    const QList<QStringList> rows = {{kDependenceNames[0], fixed(d->lag1Autocorrelation, 4, sep)},
+                                     {kDependenceNames[1], fixed(d->band, 4, sep)},
+                                     {kDependenceNames[2], QString::number(d->runs)},
+                                     {kDependenceNames[3], fixed(d->expectedRuns, 2, sep)},
+                                     {kDependenceNames[4], fixed(d->z, 2, sep)},
+                                     {kDependenceNames[5], fixed(d->p, 4, sep)},
+                                     {kDependenceNames[6], fixed(d->blockLength, 2, sep)}};
+    text += aligned(rows);
+    if (d->looksDependent) text += QLatin1String(TDependenceDiagnostics::Hint) + QLatin1Char('\n');
+    return text;
+}
+
 }  // namespace
 
 QString TRunSummaryText::plainText(const TRunOutcome& o, const TRunSummary& s) {
@@ -140,6 +185,8 @@ QString TRunSummaryText::figuresText(const TRunOutcome& o, const TRunSummary& s,
     text +=
         QStringLiteral("\nReturn to drawdown (median terminal profit / median max drawdown $): ") +
         fixed(s.returnToDrawdown, 2, sep) + QLatin1Char('\n');
+    text += QLatin1Char('\n') + resamplingText(o, sep);
+    text += QLatin1Char('\n') + dependenceText(o.dependence, sep);
 
     if (!o.originalOrder) {
         text += QStringLiteral("\nOriginal order: none, the data source has no order of its own\n");
@@ -194,5 +241,24 @@ QString TRunSummaryText::csv(const TRunOutcome& o, const TRunSummary& s) {
         else
             text += csvRow({label(column), QString(), QString()});
     }
+
+    text += QLatin1Char('\n') + csvRow({QStringLiteral("Resampling"), QStringLiteral("Value")});
+    text += csvRow({QStringLiteral("Mode"), modeName(o.resampling)});
+    text += csvRow({QStringLiteral("Block length"),
+                    o.resampling == TResampling::Blocks ? shortest(o.blockLength) : QString()});
+
+    text += QLatin1Char('\n') + csvRow({QStringLiteral("Dependence"), QStringLiteral("Value")});
+    const std::optional<TDependence>& d = o.dependence;
+    const QString values[] = {
+        d ? shortest(d->lag1Autocorrelation) : QString(),
+        d ? shortest(d->band) : QString(),
+        d ? QString::number(d->runs) : QString(),
+        d ? shortest(d->expectedRuns) : QString(),
+        d ? shortest(d->z) : QString(),
+        d ? shortest(d->p) : QString(),
+        d ? shortest(d->blockLength) : QString(),
+        d && d->looksDependent ? QString(QLatin1String(TDependenceDiagnostics::Hint)) : QString()};
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        text += csvRow({kDependenceNames[i], values[i]});
     return text;
 }

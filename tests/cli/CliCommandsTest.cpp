@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -508,6 +509,90 @@ TEST_F(CliCommands, JsonSummaryBandsAndOriginalOrderOfARunSmallEnoughToCheckByHa
         jsonOf(cli({"run", "tests/cli/fixtures/tiny-static.ini", "--json", "-"}));
     EXPECT_TRUE(staticJson["originalOrder"].isNull());
     EXPECT_EQ(staticJson["bands"]["values"].toArray().size(), 5);
+}
+
+TEST_F(CliCommands, JsonDependenceOfAnOrderedFileAndTheResamplingModes) {
+    // 12, 32, 22, -8, -28, -18: mean 2, deviations 10, 30, 20, -10, -30, -20; three wins then
+    // three losses.
+    const QStringList args = {
+        "run",   "tests/cli/fixtures/tiny-static.ini",
+        "--set", "DataSource_TextFile=T",
+        "--set", "DataSource_TextFile_Filename=tests/cli/fixtures/6-ordered-positions.txt",
+        "--set", "Trades=6",
+        "--set", "Trials=50",
+        "--set", "StartingCapital=1000",
+        "--set", "MinimumCapital=0",
+        "--set", "Sizing_FixedSize_Contracts=1",
+        "--set", "Options_RandSeed_Enabled=T"};
+    const QStringList json = {"--json", "-"};
+    const QJsonObject o = jsonOf(cli(args + json));
+    EXPECT_EQ(o["resampling"].toString(), "Replacement");
+    EXPECT_TRUE(o["blockLength"].isNull());
+    const QJsonObject d = o["dependence"].toObject();
+    // (300 + 600 - 200 + 300 + 600) / (100 + 900 + 400 + 100 + 900 + 400)
+    EXPECT_DOUBLE_EQ(d["lag1Autocorrelation"].toDouble(), 1600.0 / 2800.0);
+    EXPECT_DOUBLE_EQ(d["band"].toDouble(), 1.96 / std::sqrt(6.0));
+    EXPECT_EQ(d["runs"].toInt(), 2);
+    // 2 n1 n2 / n + 1 with n1 = n2 = 3; variance 2 n1 n2 (2 n1 n2 - n) / (n^2 (n - 1)) = 1.2.
+    EXPECT_DOUBLE_EQ(d["expectedRuns"].toDouble(), 4);
+    EXPECT_NEAR(d["z"].toDouble(), -2 / std::sqrt(1.2), 1e-12);
+    EXPECT_NEAR(d["p"].toDouble(), 0.0678892, 1e-6);
+    EXPECT_GE(d["blockLength"].toDouble(), 1);
+    EXPECT_LE(d["blockLength"].toDouble(), 6);
+    EXPECT_TRUE(d["hint"].isNull());  // inside the band, p above 0.05
+
+    // Ten wins then ten losses: two runs where eleven are expected.
+    QTemporaryDir dir;
+    const QString clustered = dir.filePath("clustered.txt");
+    {
+        QFile f(clustered);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 20; ++i) f.write(i < 10 ? "5\n" : "-4\n");
+    }
+    const QJsonObject dependent = jsonOf(
+        cli(args + QStringList{"--set", "DataSource_TextFile_Filename=" + clustered} + json));
+    EXPECT_EQ(dependent["dependence"]["runs"].toInt(), 2);
+    EXPECT_EQ(dependent["dependence"]["hint"].toString(),
+              "Trades look dependent: consider block resampling");
+
+    // The readable summary names the mode and shows the same figures.
+    const TCliResult text = cli(args);
+    EXPECT_NE(text.out.find("\nResampling: Replacement\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nRuns of wins and losses       2\n"), std::string::npos) << text.out;
+
+    // Shuffle: every trial takes the six positions once each, so every trial ends 12 up.
+    const QStringList shuffle = {"--set", "Options_Resampling=Shuffle"};
+    const TCliResult shuffled = cli(args + shuffle + json);
+    const QJsonObject s = jsonOf(shuffled);
+    EXPECT_EQ(s["resampling"].toString(), "Shuffle");
+    EXPECT_TRUE(s["blockLength"].isNull());
+    for (const QJsonValue& v : s["columns"]["terminalProfit"].toArray())
+        EXPECT_EQ(v.toDouble(), 12);
+    EXPECT_NE(s["columns"]["maxDrawdown"], o["columns"]["maxDrawdown"]);
+
+    // Blocks: the typed mean length, or the automatic one; a fixed seed repeats either mode.
+    const QStringList blocks = {"--set", "Options_Resampling=Blocks"};
+    const QJsonObject automatic = jsonOf(cli(args + blocks + json));
+    EXPECT_EQ(automatic["resampling"].toString(), "Blocks");
+    EXPECT_EQ(automatic["blockLength"], d["blockLength"]);
+    const QStringList typed = blocks + QStringList{"--set", "Options_Resampling_BlockLength=2.5"};
+    const TCliResult inBlocks = cli(args + typed + json);
+    EXPECT_EQ(jsonOf(inBlocks)["blockLength"].toDouble(), 2.5);
+    EXPECT_EQ(withoutTitle(cli(args + typed + json).out), withoutTitle(inBlocks.out));
+    EXPECT_EQ(withoutTitle(cli(args + shuffle + json).out), withoutTitle(shuffled.out));
+    EXPECT_NE(jsonOf(inBlocks)["columns"], o["columns"]);
+    EXPECT_NE(cli(args + typed).out.find("\nResampling: Blocks, mean block length 2"),
+              std::string::npos);
+
+    // The static model has no order: no diagnostics, and no blocks.
+    const QJsonObject staticJson =
+        jsonOf(cli({"run", "tests/cli/fixtures/tiny-static.ini", "--json", "-"}));
+    EXPECT_TRUE(staticJson["dependence"].isNull());
+    const TCliResult staticBlocks =
+        cli({"run", "tests/cli/fixtures/tiny-static.ini", "--set", "Options_Resampling=Blocks"});
+    EXPECT_EQ(staticBlocks.code, 2);
+    EXPECT_EQ(staticBlocks.firstErrorLine(),
+              "Block resampling needs positions in their original order");
 }
 
 TEST_F(CliCommands, HelpGoesToStdoutWithSuccess) {

@@ -41,6 +41,17 @@ std::ptrdiff_t indexOf(const std::vector<std::string>& all, const std::string& l
     return at == all.end() ? -1 : at - all.begin();
 }
 
+// Diagnostics of a short list: autocorrelation outside its band, no losses to test runs with.
+TDependence dependent() {
+    TDependence d;
+    d.lag1Autocorrelation = -0.375;
+    d.band = 0.98;
+    d.runs = 1;
+    d.blockLength = 2.5;
+    d.looksDependent = true;
+    return d;
+}
+
 TEST(RunSummaryText, PlainTextShowsEveryFigureAlignedWithAbsentBoundsAsDash) {
     HandMade run;
     const QString text = TRunSummaryText::plainText(run.outcome, run.summary);
@@ -83,7 +94,11 @@ TEST(RunSummaryText, PlainTextShowsEveryFigureAlignedWithAbsentBoundsAsDash) {
         text.contains("\nMax drawdown at least 50 %                  12.50  1.00   50.00\n"));
     EXPECT_TRUE(text.contains(
         "\nReturn to drawdown (median terminal profit / median max drawdown $): -\n"));
-    EXPECT_TRUE(text.endsWith("\nOriginal order: none, the data source has no order of its own\n"));
+    EXPECT_TRUE(
+        text.endsWith("drawdown $): -\n\nResampling: Replacement\n\n"
+                      "Dependence: none, the data source has no order of its own\n\n"
+                      "Original order: none, the data source has no order of its own\n"))
+        << text.toStdString();
 
     // With an order, its row and ranks; the ratio with two decimals; a regional separator.
     run.summary.returnToDrawdown = 1.0 / 3.0;
@@ -107,12 +122,33 @@ TEST(RunSummaryText, PlainTextShowsEveryFigureAlignedWithAbsentBoundsAsDash) {
                        "Terminal profit $      0,00             0,00\n"))
         << comma.toStdString();
     EXPECT_TRUE(comma.contains("\nLongest win run           4           100,00\n"));
+
+    // The mode with the block length used, and the diagnostics with the hint.
+    run.outcome.resampling = TResampling::Blocks;
+    run.outcome.blockLength = 3.256;
+    run.outcome.dependence = dependent();
+    run.outcome.dependence->expectedRuns = 4;
+    run.outcome.dependence->z = -1.8257;
+    run.outcome.dependence->p = 0.06789;
+    EXPECT_TRUE(TRunSummaryText::plainText(run.outcome, run.summary)
+                    .contains("\n\nResampling: Blocks, mean block length 3.26\n\n"
+                              "Dependence of the positions in their own order\n"
+                              "Lag-1 autocorrelation    -0.3750\n"
+                              "Band (1.96 / sqrt(n))     0.9800\n"
+                              "Runs of wins and losses        1\n"
+                              "Expected runs               4.00\n"
+                              "Z                          -1.83\n"
+                              "p (two-sided)             0.0679\n"
+                              "Automatic block length      2.50\n"
+                              "Trades look dependent: consider block resampling\n\n"
+                              "Original order: the source's"))
+        << TRunSummaryText::plainText(run.outcome, run.summary).toStdString();
 }
 
 TEST(RunSummaryText, CsvHoldsExactValuesWithAbsentOnesEmpty) {
     HandMade run;
     std::vector<std::string> rows = lines(TRunSummaryText::csv(run.outcome, run.summary));
-    ASSERT_EQ(rows.size(), 88u);  // the last line break ends the text
+    ASSERT_EQ(rows.size(), 102u);  // the last line break ends the text
     const auto slice = [&](std::size_t from, std::size_t count) {
         return std::vector<std::string>(rows.begin() + std::ptrdiff_t(from),
                                         rows.begin() + std::ptrdiff_t(from + count));
@@ -132,7 +168,11 @@ TEST(RunSummaryText, CsvHoldsExactValuesWithAbsentOnesEmpty) {
                      "Max drawdown at least 50 %,0.125,0.01,0.5", ""}));
     EXPECT_EQ(slice(79, 3), Lines({"Original order,Value,Percentile rank", "Terminal equity $,,",
                                    "Terminal profit $,,"}));
-    EXPECT_EQ(rows[87], "");
+    EXPECT_EQ(
+        slice(87, 15),
+        Lines({"", "Resampling,Value", "Mode,Replacement", "Block length,", "", "Dependence,Value",
+               "Lag-1 autocorrelation,", "Band (1.96 / sqrt(n)),", "Runs of wins and losses,",
+               "Expected runs,", "Z,", "p (two-sided),", "Automatic block length,", "Hint,", ""}));
 
     run.summary.returnToDrawdown = 1.0 / 3.0;
     TOriginalOrderReplay replay;
@@ -142,6 +182,16 @@ TEST(RunSummaryText, CsvHoldsExactValuesWithAbsentOnesEmpty) {
     rows = lines(TRunSummaryText::csv(run.outcome, run.summary));
     EXPECT_EQ(rows[3], "Return to drawdown,0.3333333333333333");
     EXPECT_EQ(slice(80, 2), Lines({"Terminal equity $,12345.678,50", "Terminal profit $,0,0"}));
+
+    run.outcome.resampling = TResampling::Blocks;
+    run.outcome.blockLength = 3.25;
+    run.outcome.dependence = dependent();
+    rows = lines(TRunSummaryText::csv(run.outcome, run.summary));
+    EXPECT_EQ(slice(89, 12), Lines({"Mode,Blocks", "Block length,3.25", "", "Dependence,Value",
+                                    "Lag-1 autocorrelation,-0.375", "Band (1.96 / sqrt(n)),0.98",
+                                    "Runs of wins and losses,1", "Expected runs,", "Z,",
+                                    "p (two-sided),", "Automatic block length,2.5",
+                                    "Hint,Trades look dependent: consider block resampling"}));
 }
 
 }  // namespace
