@@ -132,10 +132,6 @@ TEST_F(SweepTest, DialogSweepsASettingAndThePageShowsEveryPointWithTheBestMarked
     TFormRules::setFlag(*m_form, Ctl::RB_Sizing_PercentRisk, true);
     m_form->setControlText(Ctl::Edit_Sizing_PercentRisk_RiskPct, QStringLiteral("10"));
     m_form->setControlText(Ctl::Edit_Sizing_PercentRisk_WorstLoss, QStringLiteral("100"));
-    int replots = 0;
-    QObject::connect(m_form->sweepPage()->chart(), &QCustomPlot::afterReplot,
-                     [&replots] { ++replots; });
-
     sweep({"Sizing_PercentRisk_RiskPct", num(2, 0), num(12, 0), num(2.5, 1)});
     ASSERT_TRUE(m_messages.empty()) << m_messages[0].toStdString();
 
@@ -153,7 +149,6 @@ TEST_F(SweepTest, DialogSweepsASettingAndThePageShowsEveryPointWithTheBestMarked
     ASSERT_EQ(table()->rowCount(), 5);
     const QStringList values = {"2", num(4.5, 1), "7", num(9.5, 1), "12"};
     for (int r = 0; r < 5; ++r) EXPECT_EQ(cell(r, 0), values[r]) << r;
-    EXPECT_EQ(replots, 1);
 
     // A point is the run Start gives with that value and the sweep's seed.
     const qint32 seed = m_form->sweepPage()->sweep().seed;
@@ -188,6 +183,11 @@ TEST_F(SweepTest, RefusedValuesShowTheirMessageAndLeaveThePageAndChartsAlone) {
     m_form->resultPages()->setCurrentWidget(m_form->summaryPage());
     QCustomPlot* chart = m_form->sweepPage()->chart();
     const double firstValue = chart->graph(0)->data()->at(0)->value;
+    int replots = 0;
+    QObject::connect(chart, &QCustomPlot::afterReplot, [&replots] { ++replots; });
+    TResultChart* equity = m_form->resultPages()->chart(Ctl::Chart_EquityDistribution);
+    const int equityGraphs = equity->graphCount();
+    ASSERT_GT(equityGraphs, 0);
 
     struct Case {
         Answer answer;
@@ -212,7 +212,8 @@ TEST_F(SweepTest, RefusedValuesShowTheirMessageAndLeaveThePageAndChartsAlone) {
         EXPECT_EQ(chart->graph(0)->data()->at(0)->value, firstValue);
         EXPECT_EQ(m_form->resultPages()->currentWidget(), m_form->summaryPage());
         EXPECT_EQ(m_form->summaryPage()->runCount(), 1);
-        EXPECT_EQ(m_form->resultPages()->chart(Ctl::Chart_EquityDistribution)->graphCount(), 1);
+        EXPECT_EQ(equity->graphCount(), equityGraphs);
+        EXPECT_EQ(replots, 0);
     }
 }
 
@@ -248,14 +249,20 @@ TEST_F(SweepTest, CopyAndCsvGiveTheTable) {
     EXPECT_EQ(num(rows[2].section(',', 1, 1).toDouble()), cell(1, 1));
 }
 
-TEST_F(SweepTest, ModelsSweepShowsTheFiveModelCaptions) {
+TEST_F(SweepTest, ModelsSweepShowsTheFiveModelCaptionsWithOneReplot) {
+    sweep({"Trials", "100", "200", "100"});
+    QApplication::processEvents();
+    QCustomPlot* chart = m_form->sweepPage()->chart();
+    int replots = 0;
+    QObject::connect(chart, &QCustomPlot::afterReplot, [&replots] { ++replots; });
     sweep({});
+    QApplication::processEvents();
+    EXPECT_EQ(replots, 1);
     ASSERT_TRUE(m_messages.empty()) << m_messages[0].toStdString();
     const QStringList models = {"Fixed", "Fixed Amount", "Fixed Amt w/ Trail", "Conservative Fixed",
                                 "Percent Risk"};
     ASSERT_EQ(table()->rowCount(), 5);
     EXPECT_EQ(table()->horizontalHeaderItem(0)->text(), QStringLiteral("Sizing model"));
-    QCustomPlot* chart = m_form->sweepPage()->chart();
     auto ticker = chart->xAxis->ticker().dynamicCast<QCPAxisTickerText>();
     ASSERT_FALSE(ticker.isNull());
     ASSERT_EQ(ticker->ticks().size(), 5);
