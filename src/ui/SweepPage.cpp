@@ -127,9 +127,9 @@ TSweepPage::TSweepPage(TFilePickers& pickers, QWidget* parent)
     m_chart = new QCustomPlot(split);
     m_chart->setObjectName(Ctl::Chart_Sweep);
     m_chart->setMinimumHeight(160);
-    m_chart->yAxis->setLabel(QStringLiteral("Median terminal profit ($)"));
+    m_chart->yAxis->setLabel(QStringLiteral("Median profit ($)"));
     m_chart->yAxis2->setVisible(true);
-    m_chart->yAxis2->setLabel(QStringLiteral("Max drawdown and P(ruin) (%)"));
+    m_chart->yAxis2->setLabel(QStringLiteral("Max DD, P(ruin) (%)"));
     m_chart->yAxis->setLabelColor(kProfitColor);
     m_chart->yAxis->setTickLabelColor(kProfitColor);
 
@@ -173,12 +173,13 @@ TSweepPage::TSweepPage(TFilePickers& pickers, QWidget* parent)
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_table->verticalHeader()->setVisible(false);
     m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setWordWrap(false);
     m_table->setMinimumHeight(80);
     split->addWidget(m_chart);
     split->addWidget(m_table);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 1);
     m_stack->addWidget(split);
     layout->addWidget(m_stack, 1);
 
@@ -252,8 +253,8 @@ void TSweepPage::fillTable() {
         {models ? QStringLiteral("Sizing model") : QStringLiteral("Value"),
          QStringLiteral("Median profit $"), QStringLiteral("5th pct profit $"),
          QStringLiteral("Median max DD %"), QStringLiteral("95th pct max DD %"),
-         QStringLiteral("P(ruin) % [95 % interval]"), QStringLiteral("P(profit) % [95 % interval]"),
-         QStringLiteral("Return to drawdown")});
+         QStringLiteral("P(ruin) % [interval]"), QStringLiteral("P(profit) % [interval]"),
+         QStringLiteral("Return to DD")});
     QFont bold = t->font();
     bold.setBold(true);
     for (std::size_t i = 0; i < m_sweep.points.size(); ++i) {
@@ -279,7 +280,7 @@ void TSweepPage::fillTable() {
     }
     t->resizeColumnsToContents();
     t->resizeRowsToContents();
-    for (int c = 0; c < t->columnCount(); ++c) t->setColumnWidth(c, t->columnWidth(c) + 8);
+    for (int c = 0; c < t->columnCount(); ++c) t->setColumnWidth(c, t->columnWidth(c) + 6);
     if (m_sweep.best) t->scrollToItem(t->item(static_cast<int>(*m_sweep.best), 0));
 }
 
