@@ -6,8 +6,9 @@
 // return-to-drawdown ratio, the dependence diagnostics of the source's order with the run's
 // resampling, the seed and the run's settings. "Copy" puts the figures on the clipboard as
 // text, "Save as CSV ..." writes them through a save dialog (a failed write says why and leaves
-// an older file as it was), "Repeat this run" sets the settings page's fixed seed to the run's. The page keeps each run's figures (without equity curves) until
-// clearRuns(); absent figures show as "-".
+// an older file as it was), "Repeat this run" sets the settings page's fixed seed to the run's.
+// The page keeps each run's figures (without equity curves) until clearRuns(); absent figures
+// show as "-".
 #include <QString>
 #include <QWidget>
 #include <memory>

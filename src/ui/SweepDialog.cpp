@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "GeneralUtilities.h"
 #include "common/DecimalSeparator.h"
