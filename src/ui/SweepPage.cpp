@@ -180,6 +180,8 @@ TSweepPage::TSweepPage(TFilePickers& pickers, QWidget* parent)
     split->addWidget(m_table);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 1);
+    // The chart takes two thirds from the start, not the table's size hint.
+    split->setSizes({400, 200});
     m_stack->addWidget(split);
     layout->addWidget(m_stack, 1);
 
