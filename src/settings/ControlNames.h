@@ -197,4 +197,21 @@ inline constexpr QLatin1String TabSheet_Setup{"TabSheet_Setup"};
 inline constexpr QLatin1String TabSheet_Summary{"TabSheet_Summary"};
 inline constexpr QLatin1String TabSheet_WorstEquity{"TabSheet_WorstEquity"};
 inline constexpr QLatin1String WebLinkText{"WebLinkText"};
+// The sweep dialog, the Sweep page and the dependence diagnostics.
+inline constexpr QLatin1String Button_CopySweep{"Button_CopySweep"};
+inline constexpr QLatin1String Button_SaveSweepCsv{"Button_SaveSweepCsv"};
+inline constexpr QLatin1String Chart_Sweep{"Chart_Sweep"};
+inline constexpr QLatin1String Combo_SweepSetting{"Combo_SweepSetting"};
+inline constexpr QLatin1String Edit_SweepFrom{"Edit_SweepFrom"};
+inline constexpr QLatin1String Edit_SweepStep{"Edit_SweepStep"};
+inline constexpr QLatin1String Edit_SweepTo{"Edit_SweepTo"};
+inline constexpr QLatin1String Grid_SweepPoints{"Grid_SweepPoints"};
+inline constexpr QLatin1String Label_Dependence{"Label_Dependence"};
+inline constexpr QLatin1String Label_SummaryDependence{"Label_SummaryDependence"};
+inline constexpr QLatin1String Label_SweepTitle{"Label_SweepTitle"};
+inline constexpr QLatin1String RB_SweepModels{"RB_SweepModels"};
+inline constexpr QLatin1String RB_SweepSetting{"RB_SweepSetting"};
+inline constexpr QLatin1String Sweep1{"Sweep1"};
+inline constexpr QLatin1String SweepDialog{"SweepDialog"};
+inline constexpr QLatin1String TabSheet_Sweep{"TabSheet_Sweep"};
 }  // namespace Ctl

@@ -28,6 +28,8 @@
 #include "RunSummaryPage.h"
 #include "SettingFileCommands.h"
 #include "SettingsPanel.h"
+#include "SweepCommand.h"
+#include "SweepPage.h"
 #include "WindowState.h"
 #include "common/DecimalSeparator.h"
 #include "lookandfeel/asWindowSizeAdjuster.h"
@@ -73,6 +75,7 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
     auto* chartLayout = new QVBoxLayout(chartPanel);
     chartLayout->setContentsMargins(2, 0, 2, 2);
     m_pages = new TResultChartsPanel(m_settings, m_summary, chartPanel);
+    m_pages->insertTab(m_pages->indexOf(m_summary) + 1, m_sweepPage, QStringLiteral("Sweep"));
     chartLayout->addWidget(m_pages);
     layout->addWidget(chartPanel, 1);
     setCentralWidget(central);
@@ -80,6 +83,8 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
     m_settings->setProgressBar(m_progress);
     connect(m_settings, &TSettingsPanel::frontRequested, this,
             [this] { m_pages->setCurrentWidget(m_settings); });
+    connect(m_sweep, &TSweepCommand::sweepShown, this,
+            [this] { m_pages->setCurrentWidget(m_sweepPage); });
     connectSettingsButtons();
     FormCreate();
 }
@@ -96,6 +101,8 @@ void TMonteCarloForm::createCommands() {
     m_chartSystem = new TChartSystemSelector(this, *m_settings, *m_platform, *m_selector);
     m_import = new TImportCommands(this, *m_settings, *m_pickers, *m_platform, *m_selector);
     m_summary = new TRunSummaryPage(*m_settings, *m_pickers);
+    m_sweepPage = new TSweepPage(*m_pickers);
+    m_sweep = new TSweepCommand(this, *this, *m_sweepPage, m_platform);
 }
 
 void TMonteCarloForm::buildMenu() {
@@ -151,6 +158,8 @@ void TMonteCarloForm::buildMenu() {
                &TMonteCarloForm::Button_StartClick);
     addCommand(sim, Ctl::Clear1, QStringLiteral("Clear All"), this,
                &TMonteCarloForm::Button_ClearClick);
+    sim->addSeparator();
+    addCommand(sim, Ctl::Sweep1, QStringLiteral("Sweep ..."), m_sweep, &TSweepCommand::Sweep1Click);
 
     // Qt toggles a checkable item before it reports the trigger, so the charts only apply it.
     QMenu* chartMenu = addMenu(Ctl::Chart1, QStringLiteral("&Chart"));
@@ -383,6 +392,7 @@ void TMonteCarloForm::Button_StartClick() { RunSimulation(); }
 void TMonteCarloForm::Button_ClearClick() {
     m_pages->ClearAllCharts();
     m_summary->clearRuns();
+    m_sweepPage->clearSweep();
 }
 
 void TMonteCarloForm::Exi1Click() { close(); }

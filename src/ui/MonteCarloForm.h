@@ -29,6 +29,8 @@ class TRunSummaryPage;
 class TSettingFileCommands;
 class TSettingsPager;
 class TSettingsPanel;
+class TSweepCommand;
+class TSweepPage;
 
 class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     Q_OBJECT
@@ -67,6 +69,8 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     QAction* menuItem(const QString& name) const;
     TResultChartsPanel* resultPages() const { return m_pages; }
     TRunSummaryPage* summaryPage() const { return m_summary; }
+    TSweepPage* sweepPage() const { return m_sweepPage; }
+    TSweepCommand* sweepCommand() const { return m_sweep; }
     TSettingsPanel* settingsPanel() const { return m_settings; }
     TSettingsPager* settingsPager() const;
     QProgressBar* progressBar() const { return m_progress; }
@@ -102,6 +106,7 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     TSettingsPanel* m_settings = nullptr;
     TResultChartsPanel* m_pages = nullptr;
     TRunSummaryPage* m_summary = nullptr;
+    TSweepPage* m_sweepPage = nullptr;
     QProgressBar* m_progress = nullptr;
     TBannerWidget* m_banner = nullptr;
     QAction* m_showTitle = nullptr;
@@ -114,6 +119,7 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     THelpCommands* m_help = nullptr;
     TChartSystemSelector* m_chartSystem = nullptr;
     TImportCommands* m_import = nullptr;
+    TSweepCommand* m_sweep = nullptr;
 
     std::unique_ptr<TDBusPlatformLink> m_ownPlatform;
     TDBusPlatformLink* m_platform = nullptr;

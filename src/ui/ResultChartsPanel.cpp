@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "DependenceView.h"
 #include "ResultChart.h"
 #include "settings/ControlNames.h"
 #include "settings/ResultColumnTable.h"
@@ -71,7 +72,13 @@ void TResultChartsPanel::buildChartPages() {
             new TResultChart(p.kind, QString::fromUtf8(p.title), QString::fromUtf8(p.bottomTitle),
                              QString::fromUtf8(p.leftTitle), page);
         chart->setObjectName(p.chart);
-        layout->addWidget(chart);
+        layout->addWidget(chart, 1);
+        // The histogram's page also tells whether the trades depend on each other.
+        if (p.kind == TResultChart::Kind::Histogram) {
+            m_dependence = new TDependenceView(page);
+            m_dependence->setObjectName(Ctl::Label_Dependence);
+            layout->addWidget(m_dependence);
+        }
         addTab(page, QString::fromUtf8(p.caption));
         m_charts.append(chart);
         m_chartsByName.insert(chart->objectName(), chart);
@@ -109,6 +116,7 @@ void TResultChartsPanel::PublishRun(const TRunOutcome& o) {
         c(Ctl::Chart_EquityBands)->showEquityBands(*o.bands, replay, o.title, o.trials);
     }
     c(Ctl::Chart_OriginalPos_Dist)->plotHistogram(o.histogram);
+    m_dependence->showDependence(o.dependence);
 
     for (TResultChart* chart : m_charts) {
         if (chart->kind() == TResultChart::Kind::EquityCurves && !o.hasEquityCurves) continue;
@@ -125,6 +133,7 @@ void TResultChartsPanel::ClearAllCharts() {
           Ctl::Chart_EquityBands}) {
         m_chartsByName.value(n)->clearChart();
     }
+    m_dependence->clear();
     for (TResultChart* chart : m_charts) chart->replot();
 }
 

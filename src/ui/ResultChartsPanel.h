@@ -1,6 +1,7 @@
 #pragma once
 // The window's page control: the settings page in front, the summary page when given, then the
-// ten result chart pages it builds. It owns its pages and charts; a run is drawn onto the
+// ten result chart pages it builds (the Position Data page with the source's dependence
+// diagnostics under its histogram). It owns its pages and charts; a run is drawn onto the
 // charts with one replot per chart, and nothing here fails.
 #include <QHash>
 #include <QList>
@@ -9,6 +10,7 @@
 
 #include "engine/RunOutcome.h"
 
+class TDependenceView;
 class TResultChart;
 
 class TResultChartsPanel : public QTabWidget {
@@ -33,10 +35,12 @@ class TResultChartsPanel : public QTabWidget {
     TResultChart* chart(const QString& name) const;                  // nullptr for an unknown name
     const QList<TResultChart*>& charts() const { return m_charts; }  // in page order
     TResultChart* activeChart() const;  // the chart of the page in front, or nullptr
+    TDependenceView* dependenceView() const { return m_dependence; }  // on Position Data
 
   private:
     void buildChartPages();
 
     QList<TResultChart*> m_charts;
     QHash<QString, TResultChart*> m_chartsByName;
+    TDependenceView* m_dependence = nullptr;
 };

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "DependenceText.h"
+#include "DependenceView.h"
 #include "DirectoryControl.h"
 #include "FilePickers.h"
 #include "GeneralUtilities.h"
@@ -187,6 +189,12 @@ TRunSummaryPage::TRunSummaryPage(TSettingsForm& form, TFilePickers& pickers, QWi
     lower->addWidget(m_ratio, 0, Qt::AlignTop);
     lower->addStretch(1);
     body->addLayout(lower);
+
+    body->addSpacing(4);
+    body->addWidget(caption(QStringLiteral("Order of the trades and resampling"), content));
+    m_dependence = new TDependenceView(content);
+    m_dependence->setObjectName(Ctl::Label_SummaryDependence);
+    body->addWidget(m_dependence);
     body->addStretch(1);
 
     scroll->setWidget(content);
@@ -251,6 +259,10 @@ void TRunSummaryPage::showRun(int index) {
     m_ratio->setText(QStringLiteral("Return to drawdown: %1\n(median terminal profit / median "
                                     "maximum drawdown $)")
                          .arg(fixed(ratio, 2)));
+    m_dependence->showDependence(
+        run.outcome.dependence,
+        TDependenceText::resampling(run.outcome.resampling, run.outcome.blockLength,
+                                    TDecimalSeparator::system()));
 }
 
 void TRunSummaryPage::fillPercentiles(const Run& run) {

@@ -3,11 +3,12 @@
 // selector (newest first, the newest shown after each run): the percentiles of the seven
 // results with their 95 % intervals, the original order's results and percentile ranks, the
 // probabilities of ruin, of profit and of deep drawdowns with their intervals, the
-// return-to-drawdown ratio, the seed and the run's settings. "Copy" puts the figures on the
-// clipboard as text, "Save as CSV ..." writes them through a save dialog (a failed write says
-// why and leaves an older file as it was), "Repeat this run" sets the settings page's fixed
-// seed to the run's. The page keeps each run's figures (without equity curves) until
-// clearRuns(); absent figures show as "-".
+// return-to-drawdown ratio, the dependence diagnostics of the source's order with the run's
+// resampling, the seed and the run's settings. "Copy" puts the figures on the clipboard as
+// text, "Save as CSV ..." writes them through a save dialog (a failed write says why and leaves
+// an older file as it was), "Repeat this run" sets the settings page's fixed seed to the run's.
+// The page keeps each run's figures (without equity curves) until clearRuns(); absent figures
+// show as "-".
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -21,6 +22,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
+class TDependenceView;
 class TFilePickers;
 class TSettingsForm;
 
@@ -72,4 +74,5 @@ class TRunSummaryPage : public QWidget {
     QLabel* m_ratio = nullptr;
     QTableWidget* m_percentiles = nullptr;
     QTableWidget* m_probabilities = nullptr;
+    TDependenceView* m_dependence = nullptr;
 };

@@ -104,6 +104,7 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
     const Page pages[] = {
         {"TabSheet_Setup", "Settings", nullptr, nullptr, nullptr, nullptr},
         {"TabSheet_Summary", "Summary", nullptr, nullptr, nullptr, nullptr},
+        {"TabSheet_Sweep", "Sweep", nullptr, nullptr, nullptr, nullptr},
         {"TabSheet_EquityDist", "Equity", "Chart_EquityDistribution",
          "Terminal Equity Distribution", "Percentile", "Terminal Equity Level ($)"},
         {"TabSheet_ProfitDist", "Profit", "Chart_ProfitDistribution",
@@ -173,7 +174,9 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
           {"CopyChartToClipboard1", "Copy Chart To Clipboard"},
           {"-", ""},
           {"Exi1", "Exit"}}},
-        {"Simulation1", "Simulation", {{"Start1", "Start"}, {"Clear1", "Clear All"}}},
+        {"Simulation1",
+         "Simulation",
+         {{"Start1", "Start"}, {"Clear1", "Clear All"}, {"-", ""}, {"Sweep1", "Sweep ..."}}},
         {"Chart1", "Chart", {{"MI_Showtitle", "Show Title"}, {"MI_ShowLegend", "Show Legend"}}},
         {"Menu_Tool",
          "Tool",
