@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ChartInteraction.h"
+#include "CurveDensity.h"
 #include "engine/ResultChartData.h"
 
 namespace {
@@ -101,6 +102,12 @@ TResultChart::TResultChart(Kind kind, const QString& title, const QString& botto
         ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
         xAxis->setTicker(ticker);
         xAxis->setRange(0, 100);
+    }
+    if (kind == Kind::EquityCurves) {
+        // Translucent curves are drawn as one density image per run under the medians; the
+        // curves' own layer is then not drawn.
+        addLayer(QStringLiteral("curves"), layer(QStringLiteral("main")), QCustomPlot::limBelow);
+        new TCurveDensity(this, TChartInteraction::RunProperty, kCurveIndex);
     }
     if (kind == Kind::EquityBands) {
         // The bands are few and wide: smooth edges cost nothing here.
@@ -264,6 +271,7 @@ void TResultChart::addEquityCurves(const std::vector<double>& points,
                 QCPGraphData(static_cast<double>(k - from), points[k]);
         }
         QCPGraph* g = addGraph();
+        g->setLayer(QStringLiteral("curves"));
         g->setProperty(kCurveIndex, graphCount() - 1);
         g->setProperty(TChartInteraction::RunProperty, run);
         g->setProperty(TChartInteraction::SeriesTitleProperty,
@@ -307,6 +315,8 @@ void TResultChart::setTranslucentCurves(bool translucent) {
 
 void TResultChart::styleCurves() {
     if (m_kind != Kind::EquityCurves) return;
+    layer(QStringLiteral("curves"))->setVisible(!m_translucent);
+    if (auto* density = findChild<TCurveDensity*>()) density->setVisible(m_translucent);
     // Dense enough to show where most curves run, light enough that single ones stay visible.
     QHash<int, int> curvesOfRun;
     for (int i = 0; i < graphCount(); ++i) {

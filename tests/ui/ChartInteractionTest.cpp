@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <memory>
 
 #include "ui/AVMessageDlgForm.h"
@@ -183,11 +185,26 @@ TEST(EquityCurveStyle, TranslucentRunsShareAColourUnderTheirMedian) {
         EXPECT_LT(chart.graph(i)->pen().color().alpha(), 255);
         EXPECT_EQ(chart.graph(i)->pen().color().rgb(), chart.graph(0)->pen().color().rgb());
     }
+    // The curves are drawn as one density image of the run's colour; their own layer is not.
+    EXPECT_FALSE(chart.layer(QStringLiteral("curves"))->visible());
+    const QImage picture = chart.toPixmap(400, 300).toImage();
+    const QColor runColour = chart.graph(0)->pen().color();
+    int tinted = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor p = picture.pixelColor(x, y);
+            // Lighter than the run colour: the see-through curves, not the darker median.
+            tinted += p.saturation() > 20 && p.value() > runColour.value() &&
+                      std::abs(p.hue() - runColour.hue()) <= 4;
+        }
+    EXPECT_GT(tinted, 100);
+
     auto* interaction = TChartInteraction::attach(&chart);
     const TChartInteraction::Hit hit{chart.graph(1), 2, 2, 13};
     EXPECT_EQ(interaction->readout(hit), QStringLiteral("Run 1, trial 2\nTrade 2: equity 13.00"));
 
     chart.setTranslucentCurves(false);
+    EXPECT_TRUE(chart.layer(QStringLiteral("curves"))->visible());
     EXPECT_FALSE(chart.graph(3)->visible());
     EXPECT_EQ(chart.graph(0)->pen().color().alpha(), 255);
     EXPECT_NE(chart.graph(0)->pen().color(), chart.graph(1)->pen().color());
