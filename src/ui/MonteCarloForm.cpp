@@ -19,11 +19,14 @@
 #include "ChartIndicatorSelectorForm.h"
 #include "ChartOutputCommands.h"
 #include "ChartSystemSelector.h"
+#include "ControlTooltips.h"
 #include "DirectoryControl.h"
 #include "EstimatorCommand.h"
 #include "FilePickers.h"
 #include "HelpCommands.h"
 #include "ImportCommands.h"
+#include "KeyboardShortcuts.h"
+#include "RecentFiles.h"
 #include "ResultChartsPanel.h"
 #include "RunSummaryPage.h"
 #include "SettingFileCommands.h"
@@ -79,6 +82,9 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
     chartLayout->addWidget(m_pages);
     layout->addWidget(chartPanel, 1);
     setCentralWidget(central);
+    m_pages->setChartCommands(m_chartOutput->interactionCommands());
+    TKeyboardShortcuts::Install(menuBar(), m_pages,
+                                [this](QLatin1String n) { return menuItem(n); });
 
     m_settings->setProgressBar(m_progress);
     connect(m_settings, &TSettingsPanel::frontRequested, this,
@@ -86,6 +92,7 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
     connect(m_sweep, &TSweepCommand::sweepShown, this,
             [this] { m_pages->setCurrentWidget(m_sweepPage); });
     connectSettingsButtons();
+    TControlTooltips::apply(this);
     FormCreate();
 }
 
@@ -140,6 +147,11 @@ void TMonteCarloForm::buildMenu() {
                &TSettingFileCommands::Save1Click);
     addCommand(file, Ctl::SaveAs1, QStringLiteral("Save As ..."), m_settingFiles,
                &TSettingFileCommands::SaveAs1Click);
+    m_recent = new TRecentFiles(file, nullptr, this);
+    connect(m_recent, &TRecentFiles::openRequested, m_settingFiles,
+            &TSettingFileCommands::OpenFile);
+    connect(m_recent, &TRecentFiles::statusNote, this,
+            [this](const QString& note) { statusBar()->showMessage(note); });
     file->addSeparator();
     addCommand(file, Ctl::PrinterSetup1, QStringLiteral("Printer Setup ..."), m_chartOutput,
                &TChartOutputCommands::PrinterSetup1Click);
@@ -171,6 +183,17 @@ void TMonteCarloForm::buildMenu() {
     m_showLegend->setCheckable(true);
     connect(m_showLegend, &QAction::triggered, this,
             [this](bool shown) { m_pages->ApplyChartLegends(shown); });
+    m_legendOutside =
+        addItem(chartMenu, Ctl::MI_LegendOutside, QStringLiteral("Legend Outside Plot"));
+    m_legendOutside->setCheckable(true);
+    connect(m_legendOutside, &QAction::triggered, this,
+            [this](bool outside) { m_pages->ApplyLegendOutside(outside); });
+    m_translucentCurves =
+        addItem(chartMenu, Ctl::MI_TranslucentCurves, QStringLiteral("Translucent Equity Curves"));
+    m_translucentCurves->setCheckable(true);
+    m_translucentCurves->setChecked(true);
+    connect(m_translucentCurves, &QAction::triggered, this,
+            [this](bool on) { m_pages->ApplyTranslucentCurves(on); });
 
     QMenu* tool = addMenu(Ctl::Menu_Tool, QStringLiteral("&Tool"));
     addCommand(tool, Ctl::ConvertCorvantisSystemPerformanceFile1,
@@ -183,7 +206,6 @@ void TMonteCarloForm::buildMenu() {
     QMenu* help = addMenu(Ctl::Help1, QStringLiteral("&Help"));
     addCommand(help, Ctl::Content1, QStringLiteral("Content"), m_help,
                &THelpCommands::Content1Click);
-    menuItem(Ctl::Content1)->setShortcut(QKeySequence::HelpContents);
     help->addSeparator();
     addCommand(help, Ctl::ArdenvaleHomePage1, QStringLiteral("Ardenvale Home Page"), m_help,
                &THelpCommands::ArdenvaleHomePage1Click);
@@ -284,6 +306,8 @@ void TMonteCarloForm::FormShow() {
     m_pages->ApplyChartColors(TasXPThemeSupportTool::Instance().ThemesInUse());
     m_pages->ApplyChartTitles(m_showTitle->isChecked());
     m_pages->ApplyChartLegends(m_showLegend->isChecked());
+    m_pages->ApplyLegendOutside(m_legendOutside->isChecked());
+    m_pages->ApplyTranslucentCurves(m_translucentCurves->isChecked());
 }
 
 void TMonteCarloForm::showEvent(QShowEvent* event) {
@@ -306,6 +330,7 @@ void TMonteCarloForm::SetCurrentSettingFile(const QString& path) {
     shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     setWindowTitle(QStringLiteral("Varsolo [") + shown + QLatin1Char(']'));
     m_currentSettingFile = path;
+    m_recent->add(path);
 }
 
 QString TMonteCarloForm::WindowStatePath() {
@@ -327,11 +352,19 @@ void TMonteCarloForm::LoadWindowState() {
     }
     m_showTitle->setChecked(state->chartTitle);
     m_showLegend->setChecked(state->chartLegend);
+    m_legendOutside->setChecked(state->legendOutside);
+    m_translucentCurves->setChecked(state->translucentCurves);
+    m_recent->setFiles(state->recentFiles);
 }
 
 void TMonteCarloForm::SaveWindowState() {
-    const TWindowState state{QRect(pos(), size()), m_showTitle->isChecked(),
-                             m_showLegend->isChecked()};
+    TWindowState state;
+    state.bounds = QRect(pos(), size());
+    state.chartTitle = m_showTitle->isChecked();
+    state.chartLegend = m_showLegend->isChecked();
+    state.legendOutside = m_legendOutside->isChecked();
+    state.translucentCurves = m_translucentCurves->isChecked();
+    state.recentFiles = m_recent->files();
     state.save(WindowStatePath());
 }
 
@@ -405,4 +438,6 @@ void TMonteCarloForm::MI_ShowtitleClick() {
 void TMonteCarloForm::MI_ShowLegendClick() {
     m_showLegend->setChecked(!m_showLegend->isChecked());
     m_pages->ApplyChartLegends(m_showLegend->isChecked());
+    m_pages->ApplyLegendOutside(m_legendOutside->isChecked());
+    m_pages->ApplyTranslucentCurves(m_translucentCurves->isChecked());
 }

@@ -24,6 +24,7 @@ class TEstimatorCommand;
 class TFilePickers;
 class THelpCommands;
 class TImportCommands;
+class TRecentFiles;
 class TResultChartsPanel;
 class TRunSummaryPage;
 class TSettingFileCommands;
@@ -76,6 +77,7 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     QProgressBar* progressBar() const { return m_progress; }
     TFilePickers* filePickers() const { return m_pickers; }
     TChartOutputCommands* chartOutput() const { return m_chartOutput; }
+    TRecentFiles* recentFiles() const { return m_recent; }
     TChartIndicatorSelectorForm* chartIndicatorSelector() const { return m_selector; }
     TDBusPlatformLink& platformLink() const { return *m_platform; }
 
@@ -111,6 +113,8 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     TBannerWidget* m_banner = nullptr;
     QAction* m_showTitle = nullptr;
     QAction* m_showLegend = nullptr;
+    QAction* m_legendOutside = nullptr;
+    QAction* m_translucentCurves = nullptr;
 
     TFilePickers* m_pickers = nullptr;
     TSettingFileCommands* m_settingFiles = nullptr;
@@ -120,6 +124,7 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     TChartSystemSelector* m_chartSystem = nullptr;
     TImportCommands* m_import = nullptr;
     TSweepCommand* m_sweep = nullptr;
+    TRecentFiles* m_recent = nullptr;
 
     std::unique_ptr<TDBusPlatformLink> m_ownPlatform;
     TDBusPlatformLink* m_platform = nullptr;

@@ -34,6 +34,9 @@ class TResultChart : public QCustomPlot {
     bool isTitleShown() const { return m_titleShown; }
     void setLegendShown(bool shown);
     bool isLegendShown() const;
+    // Percentile charts: a shown legend beside the plot area rather than over its upper left.
+    void setLegendOutside(bool outside);
+    bool isLegendOutside() const { return m_legendColumn != nullptr; }
 
     // Panel and back-wall colour.
     void setChartColor(const QColor& color);
@@ -47,8 +50,18 @@ class TResultChart : public QCustomPlot {
     void plotHistogram(const THistogramData& histogram);
 
     // Adds curve i from points[start[i] .. start[i + 1]) at x = 0, 1, 2, ...;
-    // start holds count + 1 offsets into points. Both axes are then fitted to all curves.
-    void addEquityCurves(const std::vector<double>& points, const std::vector<std::size_t>& start);
+    // start holds count + 1 offsets into points, and then the run's median curve (of the
+    // curves that reach each trade), drawn on top and shown with translucent curves only.
+    // Both axes are then fitted to all curves.
+    void addEquityCurves(const std::vector<double>& points, const std::vector<std::size_t>& start,
+                         const QString& runTitle = QString());
+    // Translucent: every run's curves in one see-through colour of the palette, its median
+    // opaque on top; else each curve in the next palette colour, without medians.
+    void setTranslucentCurves(bool translucent);
+    bool translucentCurves() const { return m_translucent; }
+    // The qualitative palette new series take their colours from, in order.
+    static QColor paletteColor(int index);
+    static constexpr int PaletteSize = 10;
 
     // Percentile charts: the dashed horizontal line "Original order" at value (in the chart's
     // units), its label placed on the side of the curve the line leaves free (rank: the value's
@@ -78,6 +91,8 @@ class TResultChart : public QCustomPlot {
   private:
     QColor nextSeriesColor() const;
     void removeOriginalOrder();
+    void placeLegend();
+    void styleCurves();
 
     Kind m_kind;
     QCPTextElement* m_title = nullptr;  // owned by the plot; in the layout only when shown
@@ -87,4 +102,8 @@ class TResultChart : public QCustomPlot {
     QCPItemStraightLine* m_originalLine = nullptr;
     QCPItemText* m_originalLabel = nullptr;
     double m_originalValue = 0;
+    bool m_wantLegendOutside = false;
+    QCPLayoutGrid* m_legendColumn = nullptr;  // holds the legend while it is outside
+    bool m_translucent = true;
+    int m_curveRuns = 0;  // equity-curve runs drawn since the last clear
 };

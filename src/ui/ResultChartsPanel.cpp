@@ -60,6 +60,9 @@ TResultChartsPanel::TResultChartsPanel(QWidget* settingsPage, QWidget* summaryPa
     addTab(settingsPage, QStringLiteral("Settings"));
     if (summaryPage != nullptr) addTab(summaryPage, QStringLiteral("Summary"));
     buildChartPages();
+    // Pages that make their charts after they were added get the mouse when first shown.
+    connect(this, &QTabWidget::currentChanged, this,
+            [this](int i) { attachInteraction(widget(i)); });
 }
 
 void TResultChartsPanel::buildChartPages() {
@@ -85,6 +88,22 @@ void TResultChartsPanel::buildChartPages() {
     }
 }
 
+void TResultChartsPanel::tabInserted(int index) {
+    QTabWidget::tabInserted(index);
+    attachInteraction(widget(index));
+}
+
+void TResultChartsPanel::attachInteraction(QWidget* page) {
+    if (page == nullptr) return;
+    for (QCustomPlot* plot : page->findChildren<QCustomPlot*>())
+        TChartInteraction::attach(plot)->setCommands(m_commands);
+}
+
+void TResultChartsPanel::setChartCommands(const TChartInteraction::Commands& commands) {
+    m_commands = commands;
+    for (int i = 0; i < count(); ++i) attachInteraction(widget(i));
+}
+
 TResultChart* TResultChartsPanel::chart(const QString& name) const {
     return m_chartsByName.value(name);
 }
@@ -97,7 +116,7 @@ TResultChart* TResultChartsPanel::activeChart() const {
 void TResultChartsPanel::PublishRun(const TRunOutcome& o) {
     auto c = [this](QLatin1String n) { return m_chartsByName.value(n); };
     if (o.hasEquityCurves) {
-        c(Ctl::Chart_EquityCurves)->addEquityCurves(o.curvePoints, o.curveStart);
+        c(Ctl::Chart_EquityCurves)->addEquityCurves(o.curvePoints, o.curveStart, o.title);
     }
     for (const TResultColumnInfo& row : TResultColumnTable::rows()) {
         TResultChart* chart = c(row.chart);
@@ -158,6 +177,21 @@ void TResultChartsPanel::ApplyChartColors(bool themesInUse) {
         themesInUse ? QColor(Qt::white) : holder->palette().color(QPalette::Window);
     for (TResultChart* c : m_charts) {
         c->setChartColor(color);
+        c->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void TResultChartsPanel::ApplyLegendOutside(bool outside) {
+    for (TResultChart* c : m_charts) {
+        c->setLegendOutside(outside);
+        c->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void TResultChartsPanel::ApplyTranslucentCurves(bool translucent) {
+    for (TResultChart* c : m_charts) {
+        if (c->kind() != TResultChart::Kind::EquityCurves) continue;
+        c->setTranslucentCurves(translucent);
         c->replot(QCustomPlot::rpQueuedReplot);
     }
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTabWidget>
 
+#include "ChartInteraction.h"
 #include "engine/RunOutcome.h"
 
 class TDependenceView;
@@ -32,15 +33,28 @@ class TResultChartsPanel : public QTabWidget {
     // window colour of the panel that holds the pages (the button face).
     void ApplyChartColors(bool themesInUse);
 
+    // Every chart on a page, those of pages added later too, answers the mouse (see
+    // TChartInteraction) and offers these commands in its context menu.
+    void setChartCommands(const TChartInteraction::Commands& commands);
+    // Percentile charts: the legend beside the plot area instead of inside it.
+    void ApplyLegendOutside(bool outside);
+    // Equity curves: one see-through colour per run with its median, or the palette's colours.
+    void ApplyTranslucentCurves(bool translucent);
+
     TResultChart* chart(const QString& name) const;                  // nullptr for an unknown name
     const QList<TResultChart*>& charts() const { return m_charts; }  // in page order
     TResultChart* activeChart() const;  // the chart of the page in front, or nullptr
     TDependenceView* dependenceView() const { return m_dependence; }  // on Position Data
 
+  protected:
+    void tabInserted(int index) override;
+
   private:
     void buildChartPages();
+    void attachInteraction(QWidget* page);
 
     QList<TResultChart*> m_charts;
     QHash<QString, TResultChart*> m_chartsByName;
     TDependenceView* m_dependence = nullptr;
+    TChartInteraction::Commands m_commands;
 };

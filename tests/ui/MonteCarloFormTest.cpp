@@ -166,6 +166,7 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
          {{"Open1", "Open ..."},
           {"Save1", "Save"},
           {"SaveAs1", "Save As ..."},
+          {"RecentFiles1", "Recent Files"},
           {"-", ""},
           {"PrinterSetup1", "Printer Setup ..."},
           {"Print1", "Print Chart"},
@@ -177,7 +178,12 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
         {"Simulation1",
          "Simulation",
          {{"Start1", "Start"}, {"Clear1", "Clear All"}, {"-", ""}, {"Sweep1", "Sweep ..."}}},
-        {"Chart1", "Chart", {{"MI_Showtitle", "Show Title"}, {"MI_ShowLegend", "Show Legend"}}},
+        {"Chart1",
+         "Chart",
+         {{"MI_Showtitle", "Show Title"},
+          {"MI_ShowLegend", "Show Legend"},
+          {"MI_LegendOutside", "Legend Outside Plot"},
+          {"MI_TranslucentCurves", "Translucent Equity Curves"}}},
         {"Menu_Tool",
          "Tool",
          {{"ConvertCorvantisSystemPerformanceFile1",
@@ -211,11 +217,14 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
                 continue;
             }
             EXPECT_EQ(items[i]->objectName(), QLatin1String(name));
-            EXPECT_EQ(items[i]->text(), QLatin1String(caption));
+            EXPECT_EQ(items[i]->text().remove(QLatin1Char('&')), QLatin1String(caption));
             EXPECT_EQ(items[i]->isCheckable(),
                       QLatin1String(menus[m].name) == QLatin1String("Chart1"))
                 << name;
-            EXPECT_FALSE(items[i]->isChecked()) << name;
+            // Of the switches only the translucent equity curves start on.
+            EXPECT_EQ(items[i]->isChecked(),
+                      QLatin1String(name) == QLatin1String("MI_TranslucentCurves"))
+                << name;
         }
     }
 }
@@ -444,7 +453,7 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
         }
     }
 
-    ASSERT_EQ(curves->graphCount(), 40);
+    ASSERT_EQ(curves->graphCount(), 41);  // the trials' curves and the run's median
     EXPECT_DOUBLE_EQ(curves->graph(0)->data()->at(0)->key, 0.0);
     EXPECT_DOUBLE_EQ(curves->graph(0)->data()->at(0)->value, 10000.0);
 
@@ -459,7 +468,7 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
         }
     }
     EXPECT_EQ(histogram->graphCount(), 1);
-    EXPECT_EQ(curves->graphCount(), 80);
+    EXPECT_EQ(curves->graphCount(), 82);
 
     const QCPRange equityRange = equity->yAxis->range();
     form->menuItem(QStringLiteral("Clear1"))->trigger();

@@ -31,6 +31,16 @@
 
 namespace {
 
+// The items a run drew, without the mouse's crosshair, which lives on a layer of its own.
+QList<QCPAbstractItem*> drawnItems(const QCustomPlot& chart) {
+    QList<QCPAbstractItem*> items;
+    for (int i = 0; i < chart.itemCount(); ++i) {
+        if (chart.item(i)->layer()->name() != QLatin1String("crosshair"))
+            items.append(chart.item(i));
+    }
+    return items;
+}
+
 using C = TResultColumn;
 
 // n trials whose terminal equity is 400 + 10 i (i = 0 .. n - 1) against 1000 starting and 500
@@ -367,9 +377,10 @@ TEST_F(RunSummaryTest, OriginalOrderLineOnEveryPercentileChartForTheLatestRunOnl
         EXPECT_EQ(chart->graphCount(), 1);
         ASSERT_TRUE(chart->originalOrderValue().has_value());
         EXPECT_DOUBLE_EQ(*chart->originalOrderValue(), run.originalOrder->values[c]);
-        ASSERT_EQ(chart->itemCount(), 2);
-        auto* line = qobject_cast<QCPItemStraightLine*>(chart->item(0));
-        auto* label = qobject_cast<QCPItemText*>(chart->item(1));
+        const QList<QCPAbstractItem*> items = drawnItems(*chart);
+        ASSERT_EQ(items.size(), 2);
+        auto* line = qobject_cast<QCPItemStraightLine*>(items[0]);
+        auto* label = qobject_cast<QCPItemText*>(items[1]);
         ASSERT_TRUE(line && label);
         EXPECT_EQ(line->pen().style(), Qt::DashLine);
         EXPECT_DOUBLE_EQ(line->point1->coords().y(), run.originalOrder->values[c]);
@@ -384,7 +395,7 @@ TEST_F(RunSummaryTest, OriginalOrderLineOnEveryPercentileChartForTheLatestRunOnl
         TResultChart* chart = m_form->resultPages()->chart(name);
         EXPECT_EQ(chart->graphCount(), 2) << name.data();
         EXPECT_FALSE(chart->originalOrderValue().has_value()) << name.data();
-        EXPECT_EQ(chart->itemCount(), 0) << name.data();
+        EXPECT_TRUE(drawnItems(*chart).isEmpty()) << name.data();
     }
 }
 
