@@ -1,6 +1,7 @@
 // The Varsolo window program: sets up the data folder, installs the sample positions at the
 // first start and runs the main window until it closes.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QtGlobal>
 #include <cstdio>
@@ -32,7 +33,10 @@ int main(int argc, char* argv[]) {
     Q_INIT_RESOURCE(varsolo);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varsolo"));
-    QApplication::setWindowIcon(LoadIconResource(QStringLiteral("ICON_VARSOLO")));
+    // The desktop entry's id; the installed icon theme's icon of that name, else the built-in one.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.varsolo.Varsolo"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.varsolo.Varsolo"),
+                                                 LoadIconResource(QStringLiteral("ICON_VARSOLO"))));
     try {
         TasXPThemeSupportTool::Instance().StartTheming();
         TDirectoryControl& dirs = TDirectoryControl::Instance();

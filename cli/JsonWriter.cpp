@@ -118,6 +118,18 @@ void TJsonWriter::value(const QString& text) {
     m_target.write(escape(text));
 }
 
+void TJsonWriter::value(const std::optional<double>& number) {
+    if (number)
+        value(*number);
+    else
+        null();
+}
+
+void TJsonWriter::null() {
+    separate();
+    m_target.write("null");
+}
+
 void TJsonWriter::numberArray(const double* values, std::size_t count) {
     beginArray();
     std::string chunk;

@@ -3,6 +3,7 @@
 // line. Numbers are the shortest text that reads back to the same double, with "."; values
 // that are not finite are written as null, which JSON has in place of them.
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ class TJsonWriter {
     void value(double number);
     void value(long long number);
     void value(const QString& text);
+    void value(const std::optional<double>& number);  // null when absent
+    void null();
     void numberArray(const double* values, std::size_t count);
 
     static std::string formatNumber(double number);

@@ -10,7 +10,9 @@
 #include "common/DecimalSeparator.h"
 #include "platformfiles/PositionsTextFile.h"
 #include "platformlink/DBusPlatformLink.h"
+#include "settings/KeyValueText.h"
 #include "settings/MapSettingsForm.h"
+#include "settings/SettingFile.h"
 #include "settings/SettingsRun.h"
 
 int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err) {
@@ -18,7 +20,9 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
         "run", Usage,
         "Runs the simulation with the setting file's values, each --set KEY=VALUE typed over\n"
         "them (KEY as in a setting file; flags take T or F). Prints the percentiles of the\n"
-        "results, or with --json writes them all as JSON to FILE or to stdout (-).\n"
+        "results with 95 % intervals, the probabilities of ruin, profit and deep drawdowns,\n"
+        "and the original order's results, or with --json writes them all as JSON to FILE or\n"
+        "to stdout (-).\n"
         "--threads N runs the trials on N threads (default 0: every core; 1: one after\n"
         "another, the plain serial loop); the results are the same for every N.\n"};
     const QString jsonOption = QStringLiteral("--json");
@@ -45,6 +49,8 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
         return TCliStartup::fail(command, target.error(), err);
     }
 
+    // The settings as given, before the run reads them.
+    const TKeyValueText settings = TSettingFile::toEntries(form);
     const TRunOutcome outcome = TSettingsRun::run(form, &TCliPlatform::link(), threads);
     if (!outcome.warning.isEmpty()) err << outcome.warning.toLocal8Bit().constData() << '\n';
     if (outcome.status != TRunOutcome::Status::Done)
@@ -55,7 +61,7 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
         out.flush();
         return out ? CliExit::Done : CliExit::UsageOrIo;
     }
-    TRunReport::writeJson(outcome, target);
+    TRunReport::writeJson(outcome, settings, target);
     if (!target.finish()) {
         return TCliStartup::fail(command, target.error(), err);
     }

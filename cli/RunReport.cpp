@@ -7,7 +7,12 @@
 
 #include "JsonWriter.h"
 #include "OutputTarget.h"
+#include "common/ProgramVersion.h"
+#include "engine/RunStatistics.h"
+#include "settings/KeyValueText.h"
 #include "settings/ResultColumnTable.h"
+#include "settings/RunSummaryText.h"
+#include "settings/SettingFile.h"
 
 namespace {
 
@@ -27,6 +32,146 @@ std::string fixed(double value, int decimals, QChar separator) {
             text.replace(dot, 1, QString(separator).toLocal8Bit().toStdString());
     }
     return text;
+}
+
+void writeEstimate(TJsonWriter& json, const TEstimate& e) {
+    json.key("value");
+    json.value(e.value);
+    json.key("low");
+    json.value(e.low);
+    json.key("high");
+    json.value(e.high);
+}
+
+void writeSettings(TJsonWriter& json, const TKeyValueText& settings) {
+    json.beginObject();
+    for (const TSettingKey& k : TSettingFile::keys()) {
+        const QString key = QLatin1String(k.key);
+        if (!settings.contains(key)) continue;
+        json.key(k.key);
+        json.value(settings.value(key));
+    }
+    json.endObject();
+}
+
+void writeSummaryJson(TJsonWriter& json, const TRunSummary& s) {
+    json.beginObject();
+    json.key("percentiles");
+    json.numberArray(TRunSummary::Percentiles.data(), TRunSummary::Percentiles.size());
+    for (const TResultColumnInfo& row : TResultColumnTable::rows()) {
+        json.key(row.jsonKey);
+        json.beginArray();
+        const auto& estimates = s.percentiles[std::size_t(row.column)];
+        for (std::size_t i = 0; i < estimates.size(); ++i) {
+            json.beginObject();
+            json.key("p");
+            json.value(TRunSummary::Percentiles[i]);
+            writeEstimate(json, estimates[i]);
+            json.endObject();
+        }
+        json.endArray();
+    }
+    json.key("probabilities");
+    json.beginObject();
+    json.key("ruin");
+    json.beginObject();
+    writeEstimate(json, s.ruin);
+    json.endObject();
+    json.key("profit");
+    json.beginObject();
+    writeEstimate(json, s.profit);
+    json.endObject();
+    json.key("maxDrawdownPctAtLeast");
+    json.beginArray();
+    for (std::size_t i = 0; i < s.maxDrawdownPctAtLeast.size(); ++i) {
+        json.beginObject();
+        json.key("x");
+        json.value(TRunSummary::DrawdownLevels[i]);
+        writeEstimate(json, s.maxDrawdownPctAtLeast[i]);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    json.key("returnToDrawdown");
+    json.value(s.returnToDrawdown);
+    json.endObject();
+}
+
+void writeBands(TJsonWriter& json, const std::optional<TEquityBands>& bands) {
+    if (!bands) {
+        json.null();
+        return;
+    }
+    json.beginObject();
+    json.key("trials");
+    json.value(static_cast<long long>(bands->trials));
+    json.key("percentiles");
+    json.numberArray(TEquityBands::Percentiles.data(), TEquityBands::Percentiles.size());
+    json.key("values");
+    json.beginArray();
+    for (const auto& atK : bands->values) json.numberArray(atK.data(), atK.size());
+    json.endArray();
+    json.endObject();
+}
+
+void writeOriginalOrder(TJsonWriter& json, const std::optional<TOriginalOrderReplay>& replay) {
+    if (!replay) {
+        json.null();
+        return;
+    }
+    json.beginObject();
+    for (const TResultColumnInfo& row : TResultColumnTable::rows()) {
+        json.key(row.jsonKey);
+        json.value(replay->value(row.column));
+    }
+    json.key("percentileRank");
+    json.beginObject();
+    for (const TResultColumnInfo& row : TResultColumnTable::rows()) {
+        json.key(row.jsonKey);
+        json.value(replay->rank(row.column));
+    }
+    json.endObject();
+    json.endObject();
+}
+
+const char* resamplingName(TResampling mode) {
+    switch (mode) {
+        case TResampling::Shuffle:
+            return "Shuffle";
+        case TResampling::Blocks:
+            return "Blocks";
+        case TResampling::Replacement:
+            break;
+    }
+    return "Replacement";
+}
+
+void writeDependence(TJsonWriter& json, const std::optional<TDependence>& d) {
+    if (!d) {
+        json.null();
+        return;
+    }
+    json.beginObject();
+    json.key("lag1Autocorrelation");
+    json.value(d->lag1Autocorrelation);
+    json.key("band");
+    json.value(d->band);
+    json.key("runs");
+    json.value(static_cast<long long>(d->runs));
+    json.key("expectedRuns");
+    json.value(d->expectedRuns);
+    json.key("z");
+    json.value(d->z);
+    json.key("p");
+    json.value(d->p);
+    json.key("blockLength");
+    json.value(d->blockLength);
+    json.key("hint");
+    if (d->looksDependent)
+        json.value(QString(QLatin1String(TDependenceDiagnostics::Hint)));
+    else
+        json.null();
+    json.endObject();
 }
 
 }  // namespace
@@ -62,13 +207,25 @@ void TRunReport::writeSummary(const TRunOutcome& o, QChar sep, std::ostream& out
     const double share = o.trials > 0 ? 100.0 * double(stopped) / double(o.trials) : 0;
     out << "Stopped at minimum capital: " << stopped << " of " << o.trials << " trials ("
         << fixed(share, 2, sep) << "%)\n";
+
+    out << "Seed: " << o.seed << "\n\n";
+    out << TRunSummaryText::figuresText(o, TRunStatistics::summarize(o), sep)
+               .toLocal8Bit()
+               .constData();
 }
 
-void TRunReport::writeJson(const TRunOutcome& o, TOutputTarget& target) {
+void TRunReport::writeJson(const TRunOutcome& o, const TKeyValueText& settings,
+                           TOutputTarget& target) {
     TJsonWriter json(target);
     json.beginObject();
     json.key("title");
     json.value(o.title);
+    json.key("version");
+    json.value(QLatin1String(TProgramVersion::Text));
+    json.key("seed");
+    json.value(static_cast<long long>(o.seed));
+    json.key("settings");
+    writeSettings(json, settings);
     json.key("trials");
     json.value(static_cast<long long>(o.trials));
     json.key("positionsPerTrial");
@@ -117,5 +274,21 @@ void TRunReport::writeJson(const TRunOutcome& o, TOutputTarget& target) {
                              o.curveStart[i + 1] - o.curveStart[i]);
         json.endArray();
     }
+
+    json.key("summary");
+    writeSummaryJson(json, TRunStatistics::summarize(o));
+    json.key("bands");
+    writeBands(json, o.bands);
+    json.key("originalOrder");
+    writeOriginalOrder(json, o.originalOrder);
+    json.key("resampling");
+    json.value(QString(QLatin1String(resamplingName(o.resampling))));
+    json.key("blockLength");
+    if (o.resampling == TResampling::Blocks)
+        json.value(o.blockLength);
+    else
+        json.null();
+    json.key("dependence");
+    writeDependence(json, o.dependence);
     json.endObject();
 }

@@ -13,6 +13,7 @@
 #include "PlatformCommand.h"
 #include "PositionsCommand.h"
 #include "RunCommand.h"
+#include "SweepCommand.h"
 #ifdef VARSOLO_CLI_CHART
 #include "chart/ChartCommand.h"
 #endif
@@ -20,6 +21,7 @@
 int main(int argc, char** argv) {
     static const TCliCommand commands[] = {
         {"run", &TRunCommand::execute, TRunCommand::Usage},
+        {"sweep", &TSweepCommand::execute, TSweepCommand::Usage},
 #ifdef VARSOLO_CLI_CHART
         {"chart", &TChartCommand::execute, TChartCommand::Usage},
 #endif

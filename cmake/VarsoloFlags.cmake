@@ -9,4 +9,5 @@ if(VARSOLO_ASSERTS)
 endif()
 # Text comes from literals only through QStringLiteral / QLatin1String, never by implicit
 # conversion in the local 8-bit encoding. Tests and benchmarks keep the convenience.
-target_compile_definitions(varsolo_flags INTERFACE QT_NO_KEYWORDS QT_NO_CAST_FROM_ASCII)
+target_compile_definitions(varsolo_flags INTERFACE QT_NO_KEYWORDS QT_NO_CAST_FROM_ASCII
+                                                     VARSOLO_VERSION="${PROJECT_VERSION}")

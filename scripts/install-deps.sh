@@ -4,7 +4,8 @@ set -euo pipefail
 PKGS=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libqcustomplot-dev libgif-dev
       zlib1g-dev libhwy-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick dbus dbus-daemon
       dbus-x11 fonts-dejavu-core xdotool clang-format openbox poppler-utils
-      qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools libqt6help6)
+      qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools libqt6help6 libqt6sql6-sqlite
+      librsvg2-bin desktop-file-utils appstream groff-base dpkg-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

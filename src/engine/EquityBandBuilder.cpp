@@ -55,6 +55,8 @@ TEquityBandBuilder::TEquityBandBuilder(std::size_t trials, std::size_t pathLengt
     assert(trials >= 1 && pathLength >= 1);
     m_blockRows = std::min(m_blockRows, trials);
     m_block.resize(m_blockRows * pathLength);
+    m_least.assign(pathLength, HUGE_VAL);
+    m_greatest.assign(pathLength, -HUGE_VAL);
 }
 
 void TEquityBandBuilder::finishRow(std::size_t trial, std::size_t written) {
@@ -70,7 +72,16 @@ void TEquityBandBuilder::flush(std::size_t rows) {
     for (std::size_t k = 0; k < m_pathLength; ++k) {
         const double* in = m_block.data() + k;
         double* to = out + k * m_trials;
-        for (std::size_t r = 0; r < rows; ++r) to[r] = in[r * m_pathLength];
+        double least = m_least[k];
+        double greatest = m_greatest[k];
+        for (std::size_t r = 0; r < rows; ++r) {
+            const double v = in[r * m_pathLength];
+            to[r] = v;
+            least = v < least ? v : least;
+            greatest = v > greatest ? v : greatest;
+        }
+        m_least[k] = least;
+        m_greatest[k] = greatest;
     }
     m_blockStart += rows;
 }
@@ -81,17 +92,21 @@ void TEquityBandBuilder::flush(std::size_t rows) {
 // so the result is exact whatever the spread; a spread too wide to divide falls back to a
 // plain selection.
 Band TEquityBandBuilder::select(double* values, std::size_t n, double* scratch) {
-    std::array<std::size_t, kBands> at{};
-    for (std::size_t i = 0; i < kBands; ++i)
-        at[i] = percentileIndex(TEquityBands::Percentiles[i], n);
-    if (n < kFewValues) return selectFew(values, n, at);
-
     double lo = values[0];
     double hi = values[0];
     for (std::size_t i = 1; i < n; ++i) {
         lo = values[i] < lo ? values[i] : lo;
         hi = values[i] > hi ? values[i] : hi;
     }
+    return select(values, n, scratch, lo, hi);
+}
+
+Band TEquityBandBuilder::select(double* values, std::size_t n, double* scratch, double lo,
+                                double hi) {
+    std::array<std::size_t, kBands> at{};
+    for (std::size_t i = 0; i < kBands; ++i)
+        at[i] = percentileIndex(TEquityBands::Percentiles[i], n);
+    if (n < kFewValues) return selectFew(values, n, at);
     if (!(hi > lo)) return Band{lo, lo, lo, lo, lo};
     const double scale = double(kBuckets) / (hi - lo);
     if (!std::isfinite(scale) || !(scale > 0)) return selectFew(values, n, at);
@@ -153,7 +168,8 @@ TEquityBands TEquityBandBuilder::build() {
     std::vector<std::vector<double>> scratch(threads, std::vector<double>(m_trials));
     const auto work = [&](std::size_t part) {
         for (std::size_t k = part; k < m_pathLength; k += threads)
-            bands.values[k] = select(values + k * m_trials, m_trials, scratch[part].data());
+            bands.values[k] = select(values + k * m_trials, m_trials, scratch[part].data(),
+                                     m_least[k], m_greatest[k]);
     };
     std::vector<std::thread> helpers;
     helpers.reserve(threads);

@@ -37,6 +37,9 @@ class TEquityBandBuilder {
     // Percentiles TEquityBands::Percentiles of n values (n >= 1), by the result columns' rule.
     // scratch has room for n values; values may be reordered.
     static Band select(double* values, std::size_t n, double* scratch);
+    // The same for values known to lie within [least, greatest].
+    static Band select(double* values, std::size_t n, double* scratch, double least,
+                       double greatest);
 
   private:
     void flush(std::size_t rows);
@@ -47,4 +50,6 @@ class TEquityBandBuilder {
     std::size_t m_blockStart = 0;
     TLargeBlock m_values;         // [k * trials + trial]
     std::vector<double> m_block;  // [row * pathLength + k]
+    std::vector<double> m_least;  // [k], over the rows moved so far
+    std::vector<double> m_greatest;
 };

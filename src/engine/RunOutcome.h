@@ -7,9 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "DependenceDiagnostics.h"
 #include "HistogramData.h"
 #include "ResultColumns.h"
 #include "RunFailure.h"
+#include "RunRequest.h"
 #include "common/MyDoubleList.h"
 
 // Percentiles of the trials' equity after k positions, for k = 0 .. positions per trial; a
@@ -88,4 +90,8 @@ struct TRunOutcome {
     std::optional<TEquityBands> bands;
     // Absent for a source without an order (the static model).
     std::optional<TOriginalOrderReplay> originalOrder;
+    // How the history's trades depend on each other; absent without an order.
+    std::optional<TDependence> dependence;
+    TResampling resampling = TResampling::Replacement;
+    double blockLength = 0;  // the mean block length a Blocks run used; 0 otherwise
 };

@@ -40,6 +40,10 @@ struct TPreprocessing {
     double cutWorstLosersPct = 0;
 };
 
+// How a trial takes its positions: drawn with replacement (one draw each), shuffled without
+// replacement, or in blocks of the list's own order (stationary bootstrap).
+enum class TResampling { Replacement, Shuffle, Blocks };
+
 struct TRunRequest {
     qint32 positionsPerTrial = 0;
     qint32 trials = 0;
@@ -50,6 +54,8 @@ struct TRunRequest {
     TPreprocessing preprocessing;
     bool plotEquityCurves = false;
     bool equityBands = true;  // percentiles of the equity after every position
+    TResampling resampling = TResampling::Replacement;
+    double blockLength = 0;  // Blocks: the mean block length, at least 1; 0 for automatic
     bool useFixedSeed = false;
     qint32 seedValue = 0;
     // Threads the trials and the sorting run on: 0 every core, 1 the serial loop alone. The

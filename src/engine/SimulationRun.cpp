@@ -64,6 +64,8 @@ const char* const kNoMemoryForOneCurve =
     "switch off equity curves plotting or lower the positions per trial";
 const char* const kResultsOverflowed =
     "The results overflowed: the positions or sizes are too large to simulate";
+const char* const kBlocksNeedOrder = "Block resampling needs positions in their original order";
+const char* const kBlockLengthRange = "Block Length must be a real number of at least 1";
 const char* const kNoMemoryForCurves =
     "Not enough memory for the equity curves of so many trials and positions; "
     "switch off equity curves plotting or lower the trials";
@@ -105,29 +107,53 @@ std::optional<TOriginalOrderReplay> replayInOrder(const TRunRequest& s, const My
 }
 }  // namespace
 
-TRunOutcome::Status TSimulationRun::prepare(const TRunRequest& request, TPlatformLink* platform,
-                                            TPreparedPositions& prepared, TRunOutcome& failed) {
+TRunOutcome::Status TSimulationRun::load(const TRunRequest& request, TPlatformLink* platform,
+                                         TLoadedSource& loaded, TRunOutcome& failed) {
     TRunFailure failure;
-    if (!TPositionSource::loadSourcePositions(request.source, platform, prepared.positions,
-                                              prepared.sourceDays, failure, &prepared.warning)) {
+    loaded = TLoadedSource{};
+    if (!TPositionSource::loadSourcePositions(request.source, platform, loaded.positions,
+                                              loaded.sourceDays, failure, &loaded.warning)) {
         failed = refused(std::move(failure));
         return failed.status;
     }
-    if (prepared.positions.empty()) {
+    if (loaded.positions.empty()) {
         failed = refused(TPositionSource::emptyListFailure());
         return failed.status;
     }
-    prepared.hasOriginalOrder = request.source.kind != TSourceKind::StaticModel;
+    loaded.kind = request.source.kind;
+    return TRunOutcome::Status::Done;
+}
+
+TRunOutcome::Status TSimulationRun::prepare(const TRunRequest& request, TPlatformLink* platform,
+                                            TPreparedPositions& prepared, TRunOutcome& failed) {
+    TLoadedSource loaded;
+    const TRunOutcome::Status status = load(request, platform, loaded, failed);
+    if (status != TRunOutcome::Status::Done) return status;
+    return prepareLoaded(request.preprocessing, loaded, prepared, failed);
+}
+
+TRunOutcome::Status TSimulationRun::prepareLoaded(const TPreprocessing& preprocessing,
+                                                  const TLoadedSource& loaded,
+                                                  TPreparedPositions& prepared,
+                                                  TRunOutcome& failed) {
+    prepared = TPreparedPositions{};
+    prepared.positions = loaded.positions;
+    prepared.sourceDays = loaded.sourceDays;
+    prepared.warning = loaded.warning;
+    prepared.hasOriginalOrder = loaded.kind != TSourceKind::StaticModel;
     const MyDoubleList inSourceOrder =
         prepared.hasOriginalOrder ? prepared.positions : MyDoubleList();
     TValueSorter::sortValues(prepared.positions);
-    if (!TPositionPreprocessor::preprocessPositions(request.preprocessing, prepared.positions)) {
+    if (!TPositionPreprocessor::preprocessPositions(preprocessing, prepared.positions)) {
         failed = silent("A pre-processing value is unusable");
         return failed.status;
     }
-    if (prepared.hasOriginalOrder)
+    if (prepared.hasOriginalOrder) {
         prepared.originalOrder =
-            TPositionPreprocessor::keptInOriginalOrder(request.preprocessing, inSourceOrder);
+            TPositionPreprocessor::keptInOriginalOrder(preprocessing, inSourceOrder);
+        if (!prepared.originalOrder.empty())
+            prepared.dependence = TDependenceDiagnostics::diagnose(prepared.originalOrder);
+    }
     return TRunOutcome::Status::Done;
 }
 
@@ -141,12 +167,73 @@ TRunOutcome TSimulationRun::run(const TRunRequest& request, TPlatformLink* platf
     return outcome;
 }
 
+namespace {
+// The trials of the Shuffle and Blocks modes, serially, into the same outputs the parallel
+// trials fill.
+void runResampled(const TRunRequest& s, const TPreparedPositions& prepared, double blockLength,
+                  quint32 seed, const TTrialOutputs& outputs, MyDoubleList& shuffled,
+                  const TSimulationRun::Progress& progress) {
+    const std::size_t pathLength = static_cast<std::size_t>(s.positionsPerTrial) + 1;
+    const std::size_t bandTrials = outputs.bands ? outputs.bands->trials() : 0;
+    std::vector<double> path;
+    if (outputs.curvePoints) {
+        path.resize(pathLength);
+        outputs.curveStart->push_back(0);
+    }
+    TRandomGenerator rng(seed);
+    int percent = 0;
+    if (progress) progress(percent);
+    const MyDoubleList& positions = prepared.positions;
+    for (qint32 i = 0; i < s.trials; ++i) {
+        const std::size_t trial = static_cast<std::size_t>(i);
+        double* const row = trial < bandTrials   ? outputs.bands->row(trial)
+                            : outputs.curvePoints ? path.data()
+                                                  : nullptr;
+        TrialResult r;
+        if (s.resampling == TResampling::Shuffle)
+            r = TTrialRunner::runShuffled(s.positionsPerTrial, s.sizing, s.startingCapital,
+                                          s.minimumCapital, positions.data(), positions.size(),
+                                          shuffled.data(), rng, row);
+        else
+            r = TTrialRunner::runBlocks(s.positionsPerTrial, s.sizing, s.startingCapital,
+                                        s.minimumCapital, prepared.originalOrder.data(),
+                                        prepared.originalOrder.size(), blockLength, rng, row);
+        const std::size_t written = static_cast<std::size_t>(r.positionsTaken) + 1;
+        if (outputs.curvePoints) {
+            outputs.curvePoints->insert(outputs.curvePoints->end(), row, row + written);
+            outputs.curveStart->push_back(outputs.curvePoints->size());
+        }
+        if (trial < bandTrials) outputs.bands->finishRow(trial, written);
+        const double values[] = {r.terminalEquity, r.maxDrawdown,    r.maxDrawdownPct,
+                                 r.longestWinRun,  r.longestLossRun, r.worstEquity};
+        for (std::size_t c = 0; c < 6; ++c) outputs.columns[c][trial] = values[c];
+        const int p = static_cast<int>(static_cast<qint64>(i) * 100 / s.trials);
+        if (percent < p) {
+            percent = p;
+            if (progress) progress(percent);
+        }
+    }
+}
+}  // namespace
+
 TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPositions& prepared,
                                         const Progress& progress) {
     if (s.trials < 1 || s.positionsPerTrial < 1) return silent("Nothing to run");
     if (s.startingCapital < s.minimumCapital)
         return silent("Starting capital is below minimum capital");
     if (prepared.positions.empty()) return silent("Pre-processing left no positions");
+    const bool ordered = prepared.hasOriginalOrder && !prepared.originalOrder.empty();
+    std::optional<TDependence> dependence;
+    if (ordered)
+        dependence = prepared.dependence ? *prepared.dependence
+                                         : TDependenceDiagnostics::diagnose(prepared.originalOrder);
+    double blockLength = 0;
+    if (s.resampling == TResampling::Blocks) {
+        if (!ordered) return refused(TRunFailure{QLatin1String(kBlocksNeedOrder), {}, false, {}});
+        blockLength = s.blockLength > 0 ? s.blockLength : dependence->blockLength;
+        if (!(blockLength >= 1) || !std::isfinite(blockLength))
+            return refused(TRunFailure{QLatin1String(kBlockLengthRange), {}, false, {}});
+    }
 
     const double trials = s.trials;
     const double budget = resultMemoryBudget();
@@ -188,8 +275,10 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
     }
 
     TRunOutcome out;
+    MyDoubleList shuffled;
     try {
         for (MyDoubleList& column : out.columns) column.resize(n);
+        if (s.resampling == TResampling::Shuffle) shuffled.resize(prepared.positions.size());
     } catch (const std::bad_alloc&) {
         return refuseForMemory(kNoMemoryForResults);
     }
@@ -225,12 +314,22 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
 
     const auto started = std::chrono::steady_clock::now();
     const quint32 seed = TRandomGenerator::runSeed(s.useFixedSeed, s.seedValue);
-    try {
-        TParallelTrials::run(
-            setup, s.trials, seed, threads, outputs, progress,
-            s.threads == 1 ? TParallelTrials::Strategy::Serial : TParallelTrials::Strategy::Auto);
-    } catch (const std::bad_alloc&) {
-        return refuseForMemory(s.plotEquityCurves ? kNoMemoryForCurves : kNoMemoryForResults);
+    if (s.resampling == TResampling::Replacement) {
+        try {
+            TParallelTrials::run(
+                setup, s.trials, seed, threads, outputs, progress,
+                s.threads == 1 ? TParallelTrials::Strategy::Serial : TParallelTrials::Strategy::Auto);
+        } catch (const std::bad_alloc&) {
+            return refuseForMemory(s.plotEquityCurves ? kNoMemoryForCurves : kNoMemoryForResults);
+        }
+    } else {
+        // Shuffled and block trials draw a varying number of times per position: they run one
+        // after another.
+        try {
+            runResampled(s, prepared, blockLength, seed, outputs, shuffled, progress);
+        } catch (const std::bad_alloc&) {
+            return refuseForMemory(s.plotEquityCurves ? kNoMemoryForCurves : kNoMemoryForResults);
+        }
     }
 
     // Sizes or returns so large that equity overflows give infinities and NaN, whose order
@@ -263,8 +362,10 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
         }
         bands.reset();
     }
-    if (prepared.hasOriginalOrder && !prepared.originalOrder.empty())
-        out.originalOrder = replayInOrder(s, prepared.originalOrder, out);
+    if (ordered) out.originalOrder = replayInOrder(s, prepared.originalOrder, out);
+    out.dependence = dependence;
+    out.resampling = s.resampling;
+    out.blockLength = blockLength;
     out.elapsedMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();

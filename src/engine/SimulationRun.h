@@ -4,6 +4,7 @@
 // refusals come back in the outcome. Progress, 0 to 100, goes to the given callback.
 #include <functional>
 
+#include "LoadedSource.h"
 #include "PlatformLink.h"
 #include "PreparedPositions.h"
 #include "RunOutcome.h"
@@ -21,6 +22,14 @@ class TSimulationRun {
     // filled, or Refused / Silent as run() would end.
     static TRunOutcome::Status prepare(const TRunRequest& request, TPlatformLink* platform,
                                        TPreparedPositions& prepared, TRunOutcome& failed);
+
+    // prepare() in two steps: the source's list as it loads, then sorted and pre-processed, so
+    // that a caller can vary the pre-processing without loading the source again.
+    static TRunOutcome::Status load(const TRunRequest& request, TPlatformLink* platform,
+                                    TLoadedSource& loaded, TRunOutcome& failed);
+    static TRunOutcome::Status prepareLoaded(const TPreprocessing& preprocessing,
+                                             const TLoadedSource& loaded,
+                                             TPreparedPositions& prepared, TRunOutcome& failed);
 
     // The trials over positions prepare() gave, so that a caller can vary the counts, the
     // capitals, the sizing or the seed of request without loading the source again.

@@ -1,7 +1,9 @@
 #include "TrialRunner.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "PositionSizer.h"
 
@@ -23,12 +25,76 @@ inline double sizeFor(const PosSizingRec& rec, double prev, double equity, doubl
     }
 }
 
+quint32 following(quint32 at, quint32 count) { return at + 1 == count ? 0 : at + 1; }
+
+// How a trial takes its next position. Each gives the position's per-unit return and advances
+// the generator state exactly as its mode says.
+struct RandomDraw {  // with replacement: one draw per position
+    const double* values;
+    quint32 count;
+    double take(quint32& state) {
+        state = TRandomGenerator::next(state);
+        return values[TRandomGenerator::draw(count, state)];
+    }
+};
+
+struct InOrderDraw {  // the list in its order, again from the start after its end; no draws
+    const double* values;
+    quint32 count;
+    quint32 at = 0;
+    double take(quint32&) {
+        const double v = values[at];
+        at = following(at, count);
+        return v;
+    }
+};
+
+// Without replacement: work starts as the sorted list; before each pass over it (the first
+// position, then n + 1, 2n + 1, ...) its current order is shuffled, Fisher-Yates from the end.
+struct ShuffleDraw {
+    double* work;
+    quint32 count;
+    quint32 at = 0;
+    double take(quint32& state) {
+        if (at == 0) {
+            for (quint32 i = count - 1; i >= 1; --i) {
+                state = TRandomGenerator::next(state);
+                std::swap(work[i], work[TRandomGenerator::draw(i + 1, state)]);
+            }
+        }
+        const double v = work[at];
+        at = following(at, count);
+        return v;
+    }
+};
+
+// Stationary bootstrap over the list in its own order: the first position at random, then
+// each one a new block with probability newBlock (one step of the generator decides, a
+// second draws the block's start), else the entry after the last one taken.
+struct BlockDraw {
+    const double* values;
+    quint32 count;
+    double newBlock;  // 1 / mean block length
+    quint32 at = 0;
+    bool started = false;
+    double take(quint32& state) {
+        state = TRandomGenerator::next(state);
+        if (started && !(double(state) * 0x1p-32 < newBlock)) {
+            at = following(at, count);
+        } else {
+            if (started) state = TRandomGenerator::next(state);
+            started = true;
+            at = TRandomGenerator::draw(count, state);
+        }
+        return values[at];
+    }
+};
+
 // One loop per model, path and draw choice, so that the sizing is inlined, the trailing
-// reference is kept only by the model that reads it, and the in-order replay draws nothing.
-template <int Model, bool Path, bool InOrder>
+// reference is kept only by the model that reads it, and each mode draws only what it must.
+template <int Model, bool Path, typename Draw>
 TrialResult trial(int positionsPerTrial, const PosSizingRec& rec, double startingCapital,
-                  double minimumCapital, const double* positions, quint32 count, quint32& state,
-                  double* path) {
+                  double minimumCapital, Draw draw, quint32& state, double* path) {
     double equity = startingCapital;
     double peak = startingCapital;
     double trailRef = startingCapital;
@@ -41,19 +107,11 @@ TrialResult trial(int positionsPerTrial, const PosSizingRec& rec, double startin
     int lossRun = 0;
     int maxWinRun = 0;
     int maxLossRun = 0;
-    [[maybe_unused]] quint32 next = 0;
     if constexpr (Path) path[0] = startingCapital;
 
     int k = 0;
     while (k < positionsPerTrial) {
-        quint32 idx;
-        if constexpr (InOrder) {
-            idx = next;
-            next = next + 1 == count ? 0 : next + 1;
-        } else {
-            state = TRandomGenerator::next(state);
-            idx = TRandomGenerator::draw(count, state);
-        }
+        const double position = draw.take(state);
         const double size = sizeFor<Model>(rec, prevSize, equity, trailRef);
         if constexpr (Model == SizingFixedAmountTrail) {
             if (std::fabs(size - prevSize) < 0.001)
@@ -61,7 +119,7 @@ TrialResult trial(int positionsPerTrial, const PosSizingRec& rec, double startin
             else if (equity > trailRef)
                 trailRef = equity;
         }
-        const double pnl = positions[idx] * size;
+        const double pnl = position * size;
         equity += pnl;
         ++k;
 
@@ -102,45 +160,44 @@ TrialResult trial(int positionsPerTrial, const PosSizingRec& rec, double startin
     return r;
 }
 
-template <bool InOrder, int Model>
+template <int Model, typename Draw>
 TrialResult trialFor(int positionsPerTrial, const PosSizingRec& rec, double startingCapital,
-                     double minimumCapital, const double* positions, quint32 count, quint32& state,
-                     double* path) {
+                     double minimumCapital, const Draw& draw, quint32& state, double* path) {
     if (path)
-        return trial<Model, true, InOrder>(positionsPerTrial, rec, startingCapital, minimumCapital,
-                                           positions, count, state, path);
-    return trial<Model, false, InOrder>(positionsPerTrial, rec, startingCapital, minimumCapital,
-                                        positions, count, state, nullptr);
+        return trial<Model, true>(positionsPerTrial, rec, startingCapital, minimumCapital, draw,
+                                  state, path);
+    return trial<Model, false>(positionsPerTrial, rec, startingCapital, minimumCapital, draw, state,
+                               nullptr);
 }
 
-template <bool InOrder>
+template <typename Draw>
 TrialResult trialForModel(int positionsPerTrial, const PosSizingRec& sizing, double startingCapital,
-                          double minimumCapital, const double* positions, std::size_t count,
-                          quint32& state, double* path) {
-    assert(count >= 1 && count <= 0xFFFFFFFFu);
-    if (count == 0) positionsPerTrial = 0;
-    const quint32 n = static_cast<quint32>(count);
+                          double minimumCapital, const Draw& draw, quint32& state, double* path) {
     switch (sizing.Model) {
         case SizingFixed:
-            return trialFor<InOrder, SizingFixed>(positionsPerTrial, sizing, startingCapital,
-                                                  minimumCapital, positions, n, state, path);
+            return trialFor<SizingFixed>(positionsPerTrial, sizing, startingCapital, minimumCapital,
+                                         draw, state, path);
         case SizingFixedAmount:
-            return trialFor<InOrder, SizingFixedAmount>(positionsPerTrial, sizing, startingCapital,
-                                                        minimumCapital, positions, n, state, path);
+            return trialFor<SizingFixedAmount>(positionsPerTrial, sizing, startingCapital,
+                                               minimumCapital, draw, state, path);
         case SizingFixedAmountTrail:
-            return trialFor<InOrder, SizingFixedAmountTrail>(positionsPerTrial, sizing,
-                                                             startingCapital, minimumCapital,
-                                                             positions, n, state, path);
+            return trialFor<SizingFixedAmountTrail>(positionsPerTrial, sizing, startingCapital,
+                                                    minimumCapital, draw, state, path);
         case SizingConservative:
-            return trialFor<InOrder, SizingConservative>(positionsPerTrial, sizing, startingCapital,
-                                                         minimumCapital, positions, n, state, path);
+            return trialFor<SizingConservative>(positionsPerTrial, sizing, startingCapital,
+                                                minimumCapital, draw, state, path);
         case SizingPercentRisk:
-            return trialFor<InOrder, SizingPercentRisk>(positionsPerTrial, sizing, startingCapital,
-                                                        minimumCapital, positions, n, state, path);
+            return trialFor<SizingPercentRisk>(positionsPerTrial, sizing, startingCapital,
+                                               minimumCapital, draw, state, path);
         default:
-            return trialFor<InOrder, -1>(positionsPerTrial, sizing, startingCapital, minimumCapital,
-                                         positions, n, state, path);
+            return trialFor<-1>(positionsPerTrial, sizing, startingCapital, minimumCapital, draw,
+                                state, path);
     }
+}
+
+quint32 listSize(std::size_t count) {
+    assert(count >= 1 && count <= 0xFFFFFFFFu);
+    return static_cast<quint32>(count);
 }
 }  // namespace
 
@@ -149,8 +206,8 @@ TrialResult TTrialRunner::runTrial(int positionsPerTrial, const PosSizingRec& si
                                    const double* positions, std::size_t count,
                                    TRandomGenerator& rng, double* path) {
     quint32 state = rng.state();
-    const TrialResult r = trialForModel<false>(positionsPerTrial, sizing, startingCapital,
-                                               minimumCapital, positions, count, state, path);
+    const TrialResult r = trialForModel(positionsPerTrial, sizing, startingCapital, minimumCapital,
+                                        RandomDraw{positions, listSize(count)}, state, path);
     rng.seed(state);
     return r;
 }
@@ -174,6 +231,31 @@ TrialResult TTrialRunner::runInOrder(int positionsPerTrial, const PosSizingRec& 
                                      double startingCapital, double minimumCapital,
                                      const double* positions, std::size_t count, double* path) {
     quint32 unused = 0;
-    return trialForModel<true>(positionsPerTrial, sizing, startingCapital, minimumCapital,
-                               positions, count, unused, path);
+    return trialForModel(positionsPerTrial, sizing, startingCapital, minimumCapital,
+                         InOrderDraw{positions, listSize(count)}, unused, path);
+}
+
+TrialResult TTrialRunner::runShuffled(int positionsPerTrial, const PosSizingRec& sizing,
+                                      double startingCapital, double minimumCapital,
+                                      const double* sorted, std::size_t count, double* work,
+                                      TRandomGenerator& rng, double* path) {
+    std::copy(sorted, sorted + count, work);
+    quint32 state = rng.state();
+    const TrialResult r = trialForModel(positionsPerTrial, sizing, startingCapital, minimumCapital,
+                                        ShuffleDraw{work, listSize(count)}, state, path);
+    rng.seed(state);
+    return r;
+}
+
+TrialResult TTrialRunner::runBlocks(int positionsPerTrial, const PosSizingRec& sizing,
+                                    double startingCapital, double minimumCapital,
+                                    const double* ordered, std::size_t count,
+                                    double meanBlockLength, TRandomGenerator& rng, double* path) {
+    assert(meanBlockLength >= 1);
+    quint32 state = rng.state();
+    const TrialResult r =
+        trialForModel(positionsPerTrial, sizing, startingCapital, minimumCapital,
+                      BlockDraw{ordered, listSize(count), 1.0 / meanBlockLength}, state, path);
+    rng.seed(state);
+    return r;
 }

@@ -29,4 +29,18 @@ class TTrialRunner {
                                   double startingCapital, double minimumCapital,
                                   const double* positions, std::size_t count,
                                   double* path = nullptr);
+
+    // Without replacement: the sorted list copied into work (room for count values) and
+    // taken in a random order, shuffled again before each further pass over it.
+    static TrialResult runShuffled(int positionsPerTrial, const PosSizingRec& sizing,
+                                   double startingCapital, double minimumCapital,
+                                   const double* sorted, std::size_t count, double* work,
+                                   TRandomGenerator& rng, double* path = nullptr);
+
+    // Stationary bootstrap: blocks of the list in its own order, of mean length
+    // meanBlockLength (at least 1), each starting at random.
+    static TrialResult runBlocks(int positionsPerTrial, const PosSizingRec& sizing,
+                                 double startingCapital, double minimumCapital,
+                                 const double* ordered, std::size_t count, double meanBlockLength,
+                                 TRandomGenerator& rng, double* path = nullptr);
 };

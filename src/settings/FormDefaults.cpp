@@ -50,6 +50,10 @@ constexpr TControlDefault kControls[] = {
     {Ctl::CB_EquityCurves_Enable, K::CheckBox, "Enable Equity Curves Plotting", false, true},
     {Ctl::Label1, K::Label, "Warning: Time Consuming Operation", false, true},
     {Ctl::CB_EquityBands_Enable, K::CheckBox, "Compute Equity Bands", true, true},
+    {Ctl::Label_Resampling, K::Label, "Resampling", false, true},
+    {Ctl::Combo_Resampling, K::Choice, "Replacement", false, true, "Replacement|Shuffle|Blocks"},
+    {Ctl::Label_BlockLength, K::Label, "Mean Block Length", false, true},
+    {Ctl::Edit_BlockLength, K::Edit, "", false, true},
     {Ctl::CB_UseRandomSeed, K::CheckBox, "Fixed Random Sequence", false, true},
     {Ctl::Label_SeedValue, K::Label, "Seed Value", false, false},
     {Ctl::Edit_SeedValue, K::Edit, "1", false, false},
@@ -99,4 +103,9 @@ const TControlDefault* TFormDefaults::find(const QString& name) {
         if (name == QLatin1String(c.name)) return &c;
     }
     return nullptr;
+}
+
+QStringList TFormDefaults::choices(const TControlDefault& control) {
+    if (control.choices == nullptr) return {};
+    return QString::fromLatin1(control.choices).split(QLatin1Char('|'));
 }

@@ -1,6 +1,10 @@
 #include "RunSettingsReader.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 #include "ControlNames.h"
 #include "FormRules.h"
@@ -217,6 +221,42 @@ QLatin1String controlOf(TRunFailure::Field field) {
     }
     return {};
 }
+bool refuseControl(TSettingsForm& form, QLatin1String control, const char* text, QString* message) {
+    const QString shown = QLatin1String(text);
+    form.showMessage(shown, MessageKind::Error, MsgButton::Abort, MsgButton::Abort);
+    form.focusAndSelect(control);
+    if (message) *message = shown;
+    return false;
+}
+
+// The resampling mode by its item's text, and the mean block length: blank or 0 for the
+// automatic length, else a real number of at least 1.
+bool readResampling(TSettingsForm& form, TRunRequest& request, QString* message) {
+    static constexpr std::pair<const char*, TResampling> kModes[] = {
+        {"Replacement", TResampling::Replacement},
+        {"Shuffle", TResampling::Shuffle},
+        {"Blocks", TResampling::Blocks}};
+    const QString mode = form.controlText(Ctl::Combo_Resampling);
+    const auto* found = std::find_if(std::begin(kModes), std::end(kModes), [&mode](const auto& m) {
+        return mode == QLatin1String(m.first);
+    });
+    if (found == std::end(kModes))
+        return refuseControl(form, Ctl::Combo_Resampling,
+                             "Resampling must be Replacement, Shuffle or Blocks", message);
+    request.resampling = found->second;
+    request.blockLength = 0;
+    if (request.resampling != TResampling::Blocks) return true;
+
+    const QString typed = form.controlText(Ctl::Edit_BlockLength).trimmed();
+    if (typed.isEmpty()) return true;
+    double length = 0;
+    if (!TNumberConversion::strToReal(typed, length) || !(length == 0 || length >= 1) ||
+        !std::isfinite(length))
+        return refuseControl(form, Ctl::Edit_BlockLength,
+                             "Block Length must be a real number of at least 1", message);
+    request.blockLength = length;
+    return true;
+}
 }  // namespace
 
 bool TRunSettingsReader::readRunRequest(TSettingsForm& form, TRunRequest& request,
@@ -233,6 +273,7 @@ bool TRunSettingsReader::readRunRequest(TSettingsForm& form, TRunRequest& reques
     request.preprocessing = readPreprocessing(form);
     request.plotEquityCurves = form.isChecked(Ctl::CB_EquityCurves_Enable);
     request.equityBands = form.isChecked(Ctl::CB_EquityBands_Enable);
+    if (!readResampling(form, request, message)) return false;
     request.useFixedSeed = form.isChecked(Ctl::CB_UseRandomSeed);
     if (!TNumberConversion::strToInt(form.controlText(Ctl::Edit_SeedValue), request.seedValue))
         request.seedValue = 0;

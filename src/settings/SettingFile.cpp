@@ -1,6 +1,7 @@
 #include "SettingFile.h"
 
 #include "ControlNames.h"
+#include "FormDefaults.h"
 #include "FormRules.h"
 #include "KeyValueText.h"
 #include "SettingsForm.h"
@@ -57,6 +58,8 @@ const TSettingKey kKeys[] = {
     {"Preprocessing_PriceMultiple_Value", Ctl::Edit_UnitValue, K::Number, "1"},
     {"Options_EquityCurves_Enabled", Ctl::CB_EquityCurves_Enable, K::Flag, ""},
     {"Options_EquityBands_Enabled", Ctl::CB_EquityBands_Enable, K::Flag, "T"},
+    {"Options_Resampling", Ctl::Combo_Resampling, K::Choice, "Replacement"},
+    {"Options_Resampling_BlockLength", Ctl::Edit_BlockLength, K::Name, ""},
     {"Options_RandSeed_Enabled", Ctl::CB_UseRandomSeed, K::Flag, ""},
     {"Options_RandSeed_Value", Ctl::Edit_SeedValue, K::Number, "1"},
 };
@@ -101,6 +104,12 @@ void TSettingFile::applyEntries(TSettingsForm& form, const TKeyValueText& entrie
                 form.setControlText(control, value);
                 if (form.controlText(control).isEmpty()) form.setControlText(control, defaultValue);
                 break;
+            case SettingKind::Choice: {
+                const TControlDefault* d = TFormDefaults::find(control);
+                const bool known = d != nullptr && TFormDefaults::choices(*d).contains(value);
+                form.setControlText(control, known ? value : defaultValue);
+                break;
+            }
             case SettingKind::Flag:
                 // A file from before a flag existed reads as the flag's default.
                 TFormRules::setFlag(form, control,

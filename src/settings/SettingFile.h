@@ -1,5 +1,5 @@
 #pragma once
-// Setting files: the texts and check states of the settings controls as 48 key=value lines
+// Setting files: the texts and check states of the settings controls as 50 key=value lines
 // (CR LF, local 8-bit encoding), read and written through TSettingsForm. Nothing is checked or
 // converted here; a run checks the values. Both operations return false on an I/O failure and
 // then change nothing: a failed read touches no control, a failed write keeps the old file.
@@ -13,7 +13,8 @@ enum class SettingKind {
     Number,  // an edit's text; a missing or blank value reads as the default
     Name,    // an edit's text; a missing value reads as empty
     Flag,    // "T" checked, "F" unchecked; only exactly "T" reads as checked
-    Static   // an edit's text; only a missing or empty value reads as the default
+    Static,  // an edit's text; only a missing or empty value reads as the default
+    Choice   // one of a choice's items, exactly; anything else reads as the default
 };
 
 struct TSettingKey {

@@ -165,3 +165,22 @@ bool TChartOutputCommands::SaveChartImage(const QString& title, QCustomPlot& cha
     }
     return true;
 }
+
+TChartInteraction::Commands TChartOutputCommands::interactionCommands() {
+    TChartInteraction::Commands c;
+    c.copyChart = [this] { CopyActiveChart(); };
+    c.saveChart = [this] { SaveChartAs1Click(); };
+    c.printChart = [this] { PrintActiveChart(); };
+    c.askCsvPath = [this]() -> QString {
+        int entry = 0;
+        QString path = m_pickers.runFilteredSaveDialog(
+            QStringLiteral("Export data as CSV"), {QStringLiteral("CSV files (*.csv)")}, entry);
+        if (path.isEmpty()) return {};
+        if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+        return ConfirmFileWrite(path, true, owner()) ? path : QString();
+    };
+    c.report = [this](const QString& text) {
+        AVMessageDlg(text, MessageKind::Error, MsgButton::Abort, owner());
+    };
+    return c;
+}

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "ChartInteraction.h"
 #include "PrinterSetupDialog.h"
 #include "WindowCommands.h"
 
@@ -40,6 +41,10 @@ class TChartOutputCommands : public TWindowCommands {
     // picture goes to fileName as if the GIF entry had been chosen. True when written.
     bool SaveChartImage(const QString& title, QCustomPlot& chart, const QString& fileName, bool ask,
                         const QString& footer);
+
+    // The charts' context menu commands: these commands on the chart in front, and a CSV
+    // export asked for with the shared save dialog, its failure shown as a message.
+    TChartInteraction::Commands interactionCommands();
 
     const TPrinterSetupDialog::Choice& printerChoice() const { return m_printer; }
     void setPrinterCatalog(PrinterCatalog catalog);

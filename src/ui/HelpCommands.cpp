@@ -7,14 +7,14 @@
 #include "GeneralUtilities.h"
 #include "HelpWindow.h"
 #include "MonteCarloAboutForm.h"
+#include "common/DataFolders.h"
 
 THelpCommands::THelpCommands(QWidget* window) : TWindowCommands(window) {}
 
 THelpCommands::~THelpCommands() = default;
 
 QString THelpCommands::ProgramHelpFolder() {
-    return TDirectoryControl::Instance().BuildPath(TDirectoryControl::ProgramBase,
-                                                   {QStringLiteral("Help")});
+    return TDataFolders(TDirectoryControl::Instance().ProgramFolder()).helpFolder();
 }
 
 QString THelpCommands::UserHelpFolder() {

@@ -1,10 +1,10 @@
 #pragma once
 // The Help menu: "Content" (and F1) opens the program's help window at the start topic,
 // "Ardenvale Home Page" the maker's home page, "About Varsolo ..." the About box. The help
-// comes from the folder "Help" beside the program (help.qhc with help.qch); when a file is
-// missing the command says "Help file not found", and "Help file cannot be opened" when the
-// files are there but unreadable. The help window is created on first use, kept for later
-// ones, and owned by this family.
+// comes from the program's folder "Help" (help.qhc with help.qch; beside the program, else in
+// ../share/varsolo, see TDataFolders); when a file is missing the command says "Help file not
+// found", and "Help file cannot be opened" when the files are there but unreadable. The help
+// window is created on first use, kept for later ones, and owned by this family.
 #include <QString>
 #include <memory>
 
@@ -21,7 +21,7 @@ class THelpCommands : public TWindowCommands {
     // Opens the help of helpFolder at the start topic; workFolder receives the user's copy of
     // the collection (see THelpWindow::UserCollection).
     void ShowHelp(const QString& helpFolder, const QString& workFolder);
-    static QString ProgramHelpFolder();  // the "Help" folder beside the program
+    static QString ProgramHelpFolder();  // the program's "Help" folder (TDataFolders)
     static QString UserHelpFolder();     // the user's cache folder for the help's copy
 
     THelpWindow* helpWindow() const { return m_window.get(); }  // nullptr until first opened

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "GeneralUtilities.h"
+#include "common/ProgramVersion.h"
 #include "lookandfeel/asWindowSizeAdjuster.h"
 #include "settings/ControlNames.h"
 
@@ -48,7 +49,7 @@ void DeleteInstance() {
 }  // namespace
 
 const char* const TMonteCarloAboutForm::HomePageAddress = "https://www.ardenvale.example/";
-const char* const TMonteCarloAboutForm::VersionString = "2.3";
+const char* const TMonteCarloAboutForm::VersionString = TProgramVersion::Text;
 
 TMonteCarloAboutForm::TMonteCarloAboutForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {

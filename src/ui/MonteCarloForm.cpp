@@ -19,14 +19,20 @@
 #include "ChartIndicatorSelectorForm.h"
 #include "ChartOutputCommands.h"
 #include "ChartSystemSelector.h"
+#include "ControlTooltips.h"
 #include "DirectoryControl.h"
 #include "EstimatorCommand.h"
 #include "FilePickers.h"
 #include "HelpCommands.h"
 #include "ImportCommands.h"
+#include "KeyboardShortcuts.h"
+#include "RecentFiles.h"
 #include "ResultChartsPanel.h"
+#include "RunSummaryPage.h"
 #include "SettingFileCommands.h"
 #include "SettingsPanel.h"
+#include "SweepCommand.h"
+#include "SweepPage.h"
 #include "WindowState.h"
 #include "common/DecimalSeparator.h"
 #include "lookandfeel/asWindowSizeAdjuster.h"
@@ -71,15 +77,22 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
     chartPanel->setObjectName(Ctl::Panel_Chart);
     auto* chartLayout = new QVBoxLayout(chartPanel);
     chartLayout->setContentsMargins(2, 0, 2, 2);
-    m_pages = new TResultChartsPanel(m_settings, chartPanel);
+    m_pages = new TResultChartsPanel(m_settings, m_summary, chartPanel);
+    m_pages->insertTab(m_pages->indexOf(m_summary) + 1, m_sweepPage, QStringLiteral("Sweep"));
     chartLayout->addWidget(m_pages);
     layout->addWidget(chartPanel, 1);
     setCentralWidget(central);
+    m_pages->setChartCommands(m_chartOutput->interactionCommands());
+    TKeyboardShortcuts::Install(menuBar(), m_pages,
+                                [this](QLatin1String n) { return menuItem(n); });
 
     m_settings->setProgressBar(m_progress);
     connect(m_settings, &TSettingsPanel::frontRequested, this,
             [this] { m_pages->setCurrentWidget(m_settings); });
+    connect(m_sweep, &TSweepCommand::sweepShown, this,
+            [this] { m_pages->setCurrentWidget(m_sweepPage); });
     connectSettingsButtons();
+    TControlTooltips::apply(this);
     FormCreate();
 }
 
@@ -94,6 +107,9 @@ void TMonteCarloForm::createCommands() {
     m_selector = new TChartIndicatorSelectorForm(*m_platform, this);
     m_chartSystem = new TChartSystemSelector(this, *m_settings, *m_platform, *m_selector);
     m_import = new TImportCommands(this, *m_settings, *m_pickers, *m_platform, *m_selector);
+    m_summary = new TRunSummaryPage(*m_settings, *m_pickers);
+    m_sweepPage = new TSweepPage(*m_pickers);
+    m_sweep = new TSweepCommand(this, *this, *m_sweepPage, m_platform);
 }
 
 void TMonteCarloForm::buildMenu() {
@@ -131,6 +147,11 @@ void TMonteCarloForm::buildMenu() {
                &TSettingFileCommands::Save1Click);
     addCommand(file, Ctl::SaveAs1, QStringLiteral("Save As ..."), m_settingFiles,
                &TSettingFileCommands::SaveAs1Click);
+    m_recent = new TRecentFiles(file, nullptr, this);
+    connect(m_recent, &TRecentFiles::openRequested, m_settingFiles,
+            &TSettingFileCommands::OpenFile);
+    connect(m_recent, &TRecentFiles::statusNote, this,
+            [this](const QString& note) { statusBar()->showMessage(note); });
     file->addSeparator();
     addCommand(file, Ctl::PrinterSetup1, QStringLiteral("Printer Setup ..."), m_chartOutput,
                &TChartOutputCommands::PrinterSetup1Click);
@@ -149,6 +170,8 @@ void TMonteCarloForm::buildMenu() {
                &TMonteCarloForm::Button_StartClick);
     addCommand(sim, Ctl::Clear1, QStringLiteral("Clear All"), this,
                &TMonteCarloForm::Button_ClearClick);
+    sim->addSeparator();
+    addCommand(sim, Ctl::Sweep1, QStringLiteral("Sweep ..."), m_sweep, &TSweepCommand::Sweep1Click);
 
     // Qt toggles a checkable item before it reports the trigger, so the charts only apply it.
     QMenu* chartMenu = addMenu(Ctl::Chart1, QStringLiteral("&Chart"));
@@ -160,6 +183,17 @@ void TMonteCarloForm::buildMenu() {
     m_showLegend->setCheckable(true);
     connect(m_showLegend, &QAction::triggered, this,
             [this](bool shown) { m_pages->ApplyChartLegends(shown); });
+    m_legendOutside =
+        addItem(chartMenu, Ctl::MI_LegendOutside, QStringLiteral("Legend Outside Plot"));
+    m_legendOutside->setCheckable(true);
+    connect(m_legendOutside, &QAction::triggered, this,
+            [this](bool outside) { m_pages->ApplyLegendOutside(outside); });
+    m_translucentCurves =
+        addItem(chartMenu, Ctl::MI_TranslucentCurves, QStringLiteral("Translucent Equity Curves"));
+    m_translucentCurves->setCheckable(true);
+    m_translucentCurves->setChecked(true);
+    connect(m_translucentCurves, &QAction::triggered, this,
+            [this](bool on) { m_pages->ApplyTranslucentCurves(on); });
 
     QMenu* tool = addMenu(Ctl::Menu_Tool, QStringLiteral("&Tool"));
     addCommand(tool, Ctl::ConvertCorvantisSystemPerformanceFile1,
@@ -172,7 +206,6 @@ void TMonteCarloForm::buildMenu() {
     QMenu* help = addMenu(Ctl::Help1, QStringLiteral("&Help"));
     addCommand(help, Ctl::Content1, QStringLiteral("Content"), m_help,
                &THelpCommands::Content1Click);
-    menuItem(Ctl::Content1)->setShortcut(QKeySequence::HelpContents);
     help->addSeparator();
     addCommand(help, Ctl::ArdenvaleHomePage1, QStringLiteral("Ardenvale Home Page"), m_help,
                &THelpCommands::ArdenvaleHomePage1Click);
@@ -273,6 +306,8 @@ void TMonteCarloForm::FormShow() {
     m_pages->ApplyChartColors(TasXPThemeSupportTool::Instance().ThemesInUse());
     m_pages->ApplyChartTitles(m_showTitle->isChecked());
     m_pages->ApplyChartLegends(m_showLegend->isChecked());
+    m_pages->ApplyLegendOutside(m_legendOutside->isChecked());
+    m_pages->ApplyTranslucentCurves(m_translucentCurves->isChecked());
 }
 
 void TMonteCarloForm::showEvent(QShowEvent* event) {
@@ -295,6 +330,7 @@ void TMonteCarloForm::SetCurrentSettingFile(const QString& path) {
     shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     setWindowTitle(QStringLiteral("Varsolo [") + shown + QLatin1Char(']'));
     m_currentSettingFile = path;
+    m_recent->add(path);
 }
 
 QString TMonteCarloForm::WindowStatePath() {
@@ -316,11 +352,19 @@ void TMonteCarloForm::LoadWindowState() {
     }
     m_showTitle->setChecked(state->chartTitle);
     m_showLegend->setChecked(state->chartLegend);
+    m_legendOutside->setChecked(state->legendOutside);
+    m_translucentCurves->setChecked(state->translucentCurves);
+    m_recent->setFiles(state->recentFiles);
 }
 
 void TMonteCarloForm::SaveWindowState() {
-    const TWindowState state{QRect(pos(), size()), m_showTitle->isChecked(),
-                             m_showLegend->isChecked()};
+    TWindowState state;
+    state.bounds = QRect(pos(), size());
+    state.chartTitle = m_showTitle->isChecked();
+    state.chartLegend = m_showLegend->isChecked();
+    state.legendOutside = m_legendOutside->isChecked();
+    state.translucentCurves = m_translucentCurves->isChecked();
+    state.recentFiles = m_recent->files();
     state.save(WindowStatePath());
 }
 
@@ -366,14 +410,23 @@ MessageResult TMonteCarloForm::showMessage(const QString& text, MessageKind kind
 void TMonteCarloForm::setProgress(int percent) { m_settings->setProgress(percent); }
 
 void TMonteCarloForm::RunSimulation() {
-    const TRunOutcome outcome = TSettingsRun::run(*this, m_platform);
+    TRunOutcome outcome = TSettingsRun::run(*this, m_platform);
     statusBar()->showMessage(TRunStatusText::of(outcome, TDecimalSeparator::system()));
-    if (outcome.status == TRunOutcome::Status::Done) m_pages->PublishRun(outcome);
+    if (outcome.status != TRunOutcome::Status::Done) return;
+    m_pages->PublishRun(outcome);
+    const QString settings = TRunSummaryPage::settingsLine(*m_settings, outcome);
+    m_summary->addRun(std::move(outcome), settings);
+    // From the settings the figures are what one wants next; a chart in front stays.
+    if (m_pages->currentWidget() == m_settings) m_pages->setCurrentWidget(m_summary);
 }
 
 void TMonteCarloForm::Button_StartClick() { RunSimulation(); }
 
-void TMonteCarloForm::Button_ClearClick() { m_pages->ClearAllCharts(); }
+void TMonteCarloForm::Button_ClearClick() {
+    m_pages->ClearAllCharts();
+    m_summary->clearRuns();
+    m_sweepPage->clearSweep();
+}
 
 void TMonteCarloForm::Exi1Click() { close(); }
 
@@ -385,4 +438,6 @@ void TMonteCarloForm::MI_ShowtitleClick() {
 void TMonteCarloForm::MI_ShowLegendClick() {
     m_showLegend->setChecked(!m_showLegend->isChecked());
     m_pages->ApplyChartLegends(m_showLegend->isChecked());
+    m_pages->ApplyLegendOutside(m_legendOutside->isChecked());
+    m_pages->ApplyTranslucentCurves(m_translucentCurves->isChecked());
 }

@@ -24,10 +24,14 @@ class TEstimatorCommand;
 class TFilePickers;
 class THelpCommands;
 class TImportCommands;
+class TRecentFiles;
 class TResultChartsPanel;
+class TRunSummaryPage;
 class TSettingFileCommands;
 class TSettingsPager;
 class TSettingsPanel;
+class TSweepCommand;
+class TSweepPage;
 
 class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     Q_OBJECT
@@ -65,11 +69,15 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     QWidget* control(const QString& name) const;  // any widget of the window by object name
     QAction* menuItem(const QString& name) const;
     TResultChartsPanel* resultPages() const { return m_pages; }
+    TRunSummaryPage* summaryPage() const { return m_summary; }
+    TSweepPage* sweepPage() const { return m_sweepPage; }
+    TSweepCommand* sweepCommand() const { return m_sweep; }
     TSettingsPanel* settingsPanel() const { return m_settings; }
     TSettingsPager* settingsPager() const;
     QProgressBar* progressBar() const { return m_progress; }
     TFilePickers* filePickers() const { return m_pickers; }
     TChartOutputCommands* chartOutput() const { return m_chartOutput; }
+    TRecentFiles* recentFiles() const { return m_recent; }
     TChartIndicatorSelectorForm* chartIndicatorSelector() const { return m_selector; }
     TDBusPlatformLink& platformLink() const { return *m_platform; }
 
@@ -99,10 +107,14 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     QHash<QString, QAction*> m_menuItems;
     TSettingsPanel* m_settings = nullptr;
     TResultChartsPanel* m_pages = nullptr;
+    TRunSummaryPage* m_summary = nullptr;
+    TSweepPage* m_sweepPage = nullptr;
     QProgressBar* m_progress = nullptr;
     TBannerWidget* m_banner = nullptr;
     QAction* m_showTitle = nullptr;
     QAction* m_showLegend = nullptr;
+    QAction* m_legendOutside = nullptr;
+    QAction* m_translucentCurves = nullptr;
 
     TFilePickers* m_pickers = nullptr;
     TSettingFileCommands* m_settingFiles = nullptr;
@@ -111,6 +123,8 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     THelpCommands* m_help = nullptr;
     TChartSystemSelector* m_chartSystem = nullptr;
     TImportCommands* m_import = nullptr;
+    TSweepCommand* m_sweep = nullptr;
+    TRecentFiles* m_recent = nullptr;
 
     std::unique_ptr<TDBusPlatformLink> m_ownPlatform;
     TDBusPlatformLink* m_platform = nullptr;

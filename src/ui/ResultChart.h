@@ -1,16 +1,18 @@
 #pragma once
 // One result chart of the main window: a QCustomPlot with a chart title that can be shown or
-// hidden, a legend, and the three kinds of content a run draws (percentile curves, equity
-// curves, the position histogram). The chart owns its graphs. Nothing here replots: the
-// caller replots once after a whole run has been drawn.
+// hidden, a legend, and the four kinds of content a run draws (percentile curves, equity
+// curves, the position histogram, equity bands). The chart owns its graphs and items. Nothing
+// here replots: the caller replots once after a whole run has been drawn.
 #include <QColor>
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "QCustomPlotInclude.h"
 #include "common/MyDoubleList.h"
 #include "engine/HistogramData.h"
+#include "engine/RunOutcome.h"
 
 class TResultChart : public QCustomPlot {
     Q_OBJECT
@@ -18,7 +20,8 @@ class TResultChart : public QCustomPlot {
     enum class Kind {
         Percentile,    // bottom axis fixed 0 to 100, a tick every 5
         EquityCurves,  // automatic axes, one untitled curve per trial
-        Histogram      // automatic bottom axis, one untitled line replaced per run
+        Histogram,     // automatic bottom axis, one untitled line replaced per run
+        EquityBands    // positions 0 to P, one run's bands replaced per run; legend always shown
     };
 
     TResultChart(Kind kind, const QString& title, const QString& bottomTitle,
@@ -31,6 +34,9 @@ class TResultChart : public QCustomPlot {
     bool isTitleShown() const { return m_titleShown; }
     void setLegendShown(bool shown);
     bool isLegendShown() const;
+    // Percentile charts: a shown legend beside the plot area rather than over its upper left.
+    void setLegendOutside(bool outside);
+    bool isLegendOutside() const { return m_legendColumn != nullptr; }
 
     // Panel and back-wall colour.
     void setChartColor(const QColor& color);
@@ -44,10 +50,36 @@ class TResultChart : public QCustomPlot {
     void plotHistogram(const THistogramData& histogram);
 
     // Adds curve i from points[start[i] .. start[i + 1]) at x = 0, 1, 2, ...;
-    // start holds count + 1 offsets into points. Both axes are then fitted to all curves.
-    void addEquityCurves(const std::vector<double>& points, const std::vector<std::size_t>& start);
+    // start holds count + 1 offsets into points, and then the run's median curve (of the
+    // curves that reach each trade), drawn on top and shown with translucent curves only.
+    // Both axes are then fitted to all curves.
+    void addEquityCurves(const std::vector<double>& points, const std::vector<std::size_t>& start,
+                         const QString& runTitle = QString());
+    // Translucent: every run's curves in one see-through colour of the palette, its median
+    // opaque on top; else each curve in the next palette colour, without medians.
+    void setTranslucentCurves(bool translucent);
+    bool translucentCurves() const { return m_translucent; }
+    // The qualitative palette new series take their colours from, in order.
+    static QColor paletteColor(int index);
+    static constexpr int PaletteSize = 10;
 
-    // Removes and frees every graph; axis ranges and titles stay as they are.
+    // Percentile charts: the dashed horizontal line "Original order" at value (in the chart's
+    // units), its label placed on the side of the curve the line leaves free (rank: the value's
+    // percentile rank, 0 to 100); nullopt removes it. Replaces the line of an earlier run; the
+    // value axis is fitted to it with the curves.
+    void setOriginalOrder(std::optional<double> value, double rank);
+    std::optional<double> originalOrderValue() const;
+
+    // Replaces the chart's content with one run's bands: the 5 to 95 and 25 to 75 percentile
+    // areas, the median, and the original order's equity when given (k = 0 .. P values, as the
+    // bands). The note above the chart names the run and, when the bands come from fewer
+    // trials than it ran, how many. Both axes are fitted.
+    void showEquityBands(const TEquityBands& bands, const std::vector<double>* originalEquity,
+                         const QString& runTitle, int runTrials);
+    QString noteText() const;
+
+    // Removes and frees every graph and the original-order line; axis ranges and titles stay
+    // as they are.
     void clearChart();
 
     // Sets the left axis to the value range of all graphs, widened by a fiftieth of its
@@ -58,8 +90,20 @@ class TResultChart : public QCustomPlot {
 
   private:
     QColor nextSeriesColor() const;
+    void removeOriginalOrder();
+    void placeLegend();
+    void styleCurves();
 
     Kind m_kind;
     QCPTextElement* m_title = nullptr;  // owned by the plot; in the layout only when shown
     bool m_titleShown = false;
+    QCPTextElement* m_note = nullptr;  // equity bands only: which run, from how many trials
+    // The original order's line and label, owned by the plot; null when none is shown.
+    QCPItemStraightLine* m_originalLine = nullptr;
+    QCPItemText* m_originalLabel = nullptr;
+    double m_originalValue = 0;
+    bool m_wantLegendOutside = false;
+    QCPLayoutGrid* m_legendColumn = nullptr;  // holds the legend while it is outside
+    bool m_translucent = true;
+    int m_curveRuns = 0;  // equity-curve runs drawn since the last clear
 };

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "DependenceView.h"
 #include "ResultChart.h"
 #include "settings/ControlNames.h"
 #include "settings/ResultColumnTable.h"
@@ -29,6 +30,8 @@ const ChartPage kChartPages[] = {
      "Maximum Drawdown (%) Distribution", "Percentile", "Maximum Drawdown (%)"},
     {Ctl::TabSheet_EquityCurve, "Equity Curves", Ctl::Chart_EquityCurves, CK::EquityCurves,
      "Equity Curves", "Trades", "Total Equity"},
+    {Ctl::TabSheet_EquityBands, "Equity Bands", Ctl::Chart_EquityBands, CK::EquityBands,
+     "Equity Bands", "Positions", "Equity ($)"},
     {Ctl::TabSheet_MaxWinRun, "Max Win Runs", Ctl::Chart_MaxWinRun, CK::Percentile,
      "Maximum Consecutive Winning Positions Distribution", "Percentile", "Maximum Win Run"},
     {Ctl::TabSheet_MaxLoseRun, "Max Loss Runs", Ctl::Chart_MaxLoseRun, CK::Percentile,
@@ -41,12 +44,12 @@ const ChartPage kChartPages[] = {
 };
 }  // namespace
 
-TResultChartsPanel::TResultChartsPanel(QWidget* settingsPage, QWidget* parent)
+TResultChartsPanel::TResultChartsPanel(QWidget* settingsPage, QWidget* summaryPage, QWidget* parent)
     : QTabWidget(parent) {
     setObjectName(Ctl::PC_SimResults);
     setDocumentMode(false);
     setUsesScrollButtons(true);
-    // Ten pages share the window's minimum width: keep the tabs narrow enough to all show.
+    // Twelve pages share the window's minimum width: keep the tabs narrow enough to all show.
     setStyleSheet(QStringLiteral(
         "QTabBar::tab { padding: 4px 6px; border: 1px solid palette(mid); border-bottom: none;"
         " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button);"
@@ -55,7 +58,11 @@ TResultChartsPanel::TResultChartsPanel(QWidget* settingsPage, QWidget* parent)
         "QTabBar::tab:!selected { margin-top: 2px; }"
         "QTabWidget::pane { border: 1px solid palette(mid); top: -1px; }"));
     addTab(settingsPage, QStringLiteral("Settings"));
+    if (summaryPage != nullptr) addTab(summaryPage, QStringLiteral("Summary"));
     buildChartPages();
+    // Pages that make their charts after they were added get the mouse when first shown.
+    connect(this, &QTabWidget::currentChanged, this,
+            [this](int i) { attachInteraction(widget(i)); });
 }
 
 void TResultChartsPanel::buildChartPages() {
@@ -68,11 +75,33 @@ void TResultChartsPanel::buildChartPages() {
             new TResultChart(p.kind, QString::fromUtf8(p.title), QString::fromUtf8(p.bottomTitle),
                              QString::fromUtf8(p.leftTitle), page);
         chart->setObjectName(p.chart);
-        layout->addWidget(chart);
+        layout->addWidget(chart, 1);
+        // The histogram's page also tells whether the trades depend on each other.
+        if (p.kind == TResultChart::Kind::Histogram) {
+            m_dependence = new TDependenceView(page);
+            m_dependence->setObjectName(Ctl::Label_Dependence);
+            layout->addWidget(m_dependence);
+        }
         addTab(page, QString::fromUtf8(p.caption));
         m_charts.append(chart);
         m_chartsByName.insert(chart->objectName(), chart);
     }
+}
+
+void TResultChartsPanel::tabInserted(int index) {
+    QTabWidget::tabInserted(index);
+    attachInteraction(widget(index));
+}
+
+void TResultChartsPanel::attachInteraction(QWidget* page) {
+    if (page == nullptr) return;
+    for (QCustomPlot* plot : page->findChildren<QCustomPlot*>())
+        TChartInteraction::attach(plot)->setCommands(m_commands);
+}
+
+void TResultChartsPanel::setChartCommands(const TChartInteraction::Commands& commands) {
+    m_commands = commands;
+    for (int i = 0; i < count(); ++i) attachInteraction(widget(i));
 }
 
 TResultChart* TResultChartsPanel::chart(const QString& name) const {
@@ -87,14 +116,30 @@ TResultChart* TResultChartsPanel::activeChart() const {
 void TResultChartsPanel::PublishRun(const TRunOutcome& o) {
     auto c = [this](QLatin1String n) { return m_chartsByName.value(n); };
     if (o.hasEquityCurves) {
-        c(Ctl::Chart_EquityCurves)->addEquityCurves(o.curvePoints, o.curveStart);
+        c(Ctl::Chart_EquityCurves)->addEquityCurves(o.curvePoints, o.curveStart, o.title);
     }
-    for (const TResultColumnInfo& row : TResultColumnTable::rows())
-        c(row.chart)->addPercentileSeries(o.column(row.column), o.title, 0.0);
+    for (const TResultColumnInfo& row : TResultColumnTable::rows()) {
+        TResultChart* chart = c(row.chart);
+        chart->addPercentileSeries(o.column(row.column), o.title, 0.0);
+        if (o.originalOrder) {
+            chart->setOriginalOrder(o.originalOrder->value(row.column),
+                                    o.originalOrder->rank(row.column));
+        } else {
+            chart->setOriginalOrder(std::nullopt, 0);
+        }
+    }
+    if (o.bands) {
+        const std::vector<double>* replay = o.originalOrder && !o.originalOrder->equity.empty()
+                                                ? &o.originalOrder->equity
+                                                : nullptr;
+        c(Ctl::Chart_EquityBands)->showEquityBands(*o.bands, replay, o.title, o.trials);
+    }
     c(Ctl::Chart_OriginalPos_Dist)->plotHistogram(o.histogram);
+    m_dependence->showDependence(o.dependence);
 
     for (TResultChart* chart : m_charts) {
         if (chart->kind() == TResultChart::Kind::EquityCurves && !o.hasEquityCurves) continue;
+        if (chart->kind() == TResultChart::Kind::EquityBands && !o.bands) continue;
         chart->replot();
     }
 }
@@ -103,9 +148,11 @@ void TResultChartsPanel::ClearAllCharts() {
     for (QLatin1String n :
          {Ctl::Chart_EquityDistribution, Ctl::Chart_MaxDD_Dist, Ctl::Chart_MaxDDPct_Dist,
           Ctl::Chart_EquityCurves, Ctl::Chart_OriginalPos_Dist, Ctl::Chart_MaxWinRun,
-          Ctl::Chart_MaxLoseRun, Ctl::Chart_WorstEquity, Ctl::Chart_ProfitDistribution}) {
+          Ctl::Chart_MaxLoseRun, Ctl::Chart_WorstEquity, Ctl::Chart_ProfitDistribution,
+          Ctl::Chart_EquityBands}) {
         m_chartsByName.value(n)->clearChart();
     }
+    m_dependence->clear();
     for (TResultChart* chart : m_charts) chart->replot();
 }
 
@@ -130,6 +177,21 @@ void TResultChartsPanel::ApplyChartColors(bool themesInUse) {
         themesInUse ? QColor(Qt::white) : holder->palette().color(QPalette::Window);
     for (TResultChart* c : m_charts) {
         c->setChartColor(color);
+        c->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void TResultChartsPanel::ApplyLegendOutside(bool outside) {
+    for (TResultChart* c : m_charts) {
+        c->setLegendOutside(outside);
+        c->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void TResultChartsPanel::ApplyTranslucentCurves(bool translucent) {
+    for (TResultChart* c : m_charts) {
+        if (c->kind() != TResultChart::Kind::EquityCurves) continue;
+        c->setTranslucentCurves(translucent);
         c->replot(QCustomPlot::rpQueuedReplot);
     }
 }

@@ -5,12 +5,12 @@
 
 #include "DirectoryControl.h"
 #include "GeneralUtilities.h"
+#include "common/DataFolders.h"
 
 bool InstallSamplePositions(const TDirectoryControl& dirs) {
     const QString target =
         dirs.BuildPath(TDirectoryControl::DataBase, {QStringLiteral("Positions")});
-    const QString source =
-        dirs.BuildPath(TDirectoryControl::ProgramBase, {QStringLiteral("Positions")});
+    const QString source = TDataFolders(dirs.ProgramFolder()).positionsFolder();
     if (dirs.DataFolder().isEmpty() || QFileInfo::exists(target)) return false;
     if (!QFileInfo(source).isDir()) return false;
     bool overwriteAll = true;

@@ -33,24 +33,30 @@ void TSettingFileCommands::LoadSettingFile(const QString& path) {
 }
 
 // A save that fails keeps the settings on the window: nothing is read over them.
-void TSettingFileCommands::Open1Click() {
+bool TSettingFileCommands::OfferSaveBeforeOpen() {
     const QString current = m_window->CurrentSettingFile();
-    if (!current.isEmpty()) {
-        switch (AVMessageDlg(QStringLiteral("Save current file before close?"),
-                             MessageKind::Confirmation,
-                             MsgButton::Yes | MsgButton::No | MsgButton::Cancel, owner())) {
-            case MsgResult::Yes:
-                if (!SaveSettingFile(current)) return;
-                break;
-            case MsgResult::No:
-                break;
-            default:
-                return;
-        }
+    if (current.isEmpty()) return true;
+    switch (AVMessageDlg(QStringLiteral("Save current file before close?"),
+                         MessageKind::Confirmation,
+                         MsgButton::Yes | MsgButton::No | MsgButton::Cancel, owner())) {
+        case MsgResult::Yes:
+            return SaveSettingFile(current);
+        case MsgResult::No:
+            return true;
+        default:
+            return false;
     }
+}
+
+void TSettingFileCommands::Open1Click() {
+    if (!OfferSaveBeforeOpen()) return;
     const QString picked =
         m_pickers.runFileDialog(QStringLiteral("Open Setting File"), settingsFolder(), QString());
     if (!picked.isEmpty()) LoadSettingFile(picked);
+}
+
+void TSettingFileCommands::OpenFile(const QString& path) {
+    if (OfferSaveBeforeOpen()) LoadSettingFile(path);
 }
 
 void TSettingFileCommands::Save1Click() {

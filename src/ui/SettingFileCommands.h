@@ -23,6 +23,9 @@ class TSettingFileCommands : public TWindowCommands {
     // cancelled or the save asked for failed.
     bool FormClose();
 
+    // Opens path as Open does once a file is picked (after the offer to save the current one).
+    void OpenFile(const QString& path);
+
   public Q_SLOTS:
     void Open1Click();
     void Save1Click();
@@ -31,6 +34,9 @@ class TSettingFileCommands : public TWindowCommands {
   private:
     // False after the failure was shown.
     bool SaveSettingFile(const QString& path);
+    // The offer to save the current file before another is read; false when the user
+    // cancelled or the save failed.
+    bool OfferSaveBeforeOpen();
     void LoadSettingFile(const QString& path);
     static QString settingsFolder();
 

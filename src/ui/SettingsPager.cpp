@@ -21,7 +21,9 @@ TSettingsPager::TSettingsPager(QWidget* parent)
         "QListWidget::item { padding: 6px 8px; border: 1px solid palette(mid);"
         " border-radius: 3px; background: palette(button); }"
         "QListWidget::item:selected { background: palette(base); color: palette(text);"
-        " border-right: none; font-weight: bold; }"));
+        " border-right: none; font-weight: bold; }"
+        // The list draws no focus frame of its own: the current tab shows the focus instead.
+        "QListWidget::item:focus { border: 2px solid palette(highlight); }"));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

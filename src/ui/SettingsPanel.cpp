@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,6 +90,13 @@ void TSettingsPanel::createSettingsControls() {
                 auto* b = new QPushButton(text);
                 b->setFixedWidth(28);
                 w = b;
+                break;
+            }
+            case ControlKind::Choice: {
+                auto* c = new QComboBox;
+                c->addItems(TFormDefaults::choices(d));
+                c->setCurrentText(text);
+                w = c;
                 break;
             }
         }
@@ -208,7 +216,17 @@ QWidget* TSettingsPanel::buildOptionsPage() {
     seedRow->addStretch(1);
     numberEdit(c(Ctl::Edit_SeedValue), 100);
     g->addLayout(seedRow, 3, 1, 1, 2);
-    finishGrid(g, 4, 3);
+    auto* resamplingRow = new QHBoxLayout;
+    resamplingRow->setSpacing(8);
+    resamplingRow->addWidget(c(Ctl::Label_Resampling));
+    resamplingRow->addWidget(c(Ctl::Combo_Resampling));
+    resamplingRow->addSpacing(16);
+    resamplingRow->addWidget(c(Ctl::Label_BlockLength));
+    resamplingRow->addWidget(c(Ctl::Edit_BlockLength));
+    resamplingRow->addStretch(1);
+    numberEdit(c(Ctl::Edit_BlockLength), 60);
+    g->addLayout(resamplingRow, 4, 0, 1, 3);
+    finishGrid(g, 5, 3);
     return page;
 }
 
@@ -285,6 +303,7 @@ QWidget* TSettingsPanel::control(const QString& name) const {
 QString TSettingsPanel::controlText(const QString& name) const {
     QWidget* w = control(name);
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
     if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
     return {};
@@ -294,6 +313,9 @@ void TSettingsPanel::setControlText(const QString& name, const QString& text) {
     QWidget* w = control(name);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(text);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        // Only an item can be chosen; the readers of setting files give nothing else.
+        if (const int i = c->findText(text); i >= 0) c->setCurrentIndex(i);
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         b->setText(text);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {

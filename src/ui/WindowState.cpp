@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "RecentFiles.h"
 #include "lookandfeel/WindowPlacement.h"
 #include "settings/KeyValueText.h"
 
@@ -31,6 +32,9 @@ std::optional<TWindowState> TWindowState::load(const QString& path, const QSize&
     state.bounds = TWindowPlacement::fit(wanted, minimum, screens);
     state.chartTitle = ini.value(u"Chart_Title") == QLatin1String("T");
     state.chartLegend = ini.value(u"Chart_Legend") == QLatin1String("T");
+    state.legendOutside = ini.value(u"Chart_LegendOutside") == QLatin1String("T");
+    state.translucentCurves = ini.value(u"Chart_TranslucentCurves") != QLatin1String("F");
+    state.recentFiles = TRecentFiles::read(ini);
     return state;
 }
 
@@ -42,5 +46,8 @@ void TWindowState::save(const QString& path) const {
     ini.append(QStringLiteral("Window_Height"), QString::number(bounds.height()));
     ini.append(QStringLiteral("Chart_Title"), flag(chartTitle));
     ini.append(QStringLiteral("Chart_Legend"), flag(chartLegend));
+    ini.append(QStringLiteral("Chart_LegendOutside"), flag(legendOutside));
+    ini.append(QStringLiteral("Chart_TranslucentCurves"), flag(translucentCurves));
+    TRecentFiles::write(recentFiles, ini);
     ini.writeFile(path);
 }

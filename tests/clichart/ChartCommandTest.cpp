@@ -171,7 +171,8 @@ TEST_F(CliChartCommand, ErrorsNameTheProblemAndLeaveNoFile) {
         {{"--chart", "Settings", "--out", png},
          1,
          "varsolo-cli chart: no chart \"Settings\"; the charts are \"Equity\", \"Profit\", "
-         "\"Max DD$\", \"Max DD%\", \"Equity Curves\", \"Max Win Runs\", \"Max Loss Runs\", "
+         "\"Max DD$\", \"Max DD%\", \"Equity Curves\", \"Equity Bands\", \"Max Win Runs\", "
+         "\"Max Loss Runs\", "
          "\"Worst Equity\", \"Position Data\""},
         {{"--chart", "Equity", "--out", png, "--size", "754"},
          1,

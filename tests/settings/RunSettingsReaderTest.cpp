@@ -91,6 +91,55 @@ TEST(RunSettingsReader, EachBadSettingShowsItsMessageAndFocusesItsEdit) {
     }
 }
 
+TEST(RunSettingsReader, ResamplingModeAndBlockLength) {
+    struct Case {
+        const char* mode;
+        const char* length;
+        TResampling resampling;
+        double blockLength;
+        const char* message;  // "" when the settings are taken
+        const char* focus;
+    } cases[] = {
+        {"Replacement", "junk", TResampling::Replacement, 0, "", ""},
+        {"Shuffle", "", TResampling::Shuffle, 0, "", ""},
+        {"Blocks", "", TResampling::Blocks, 0, "", ""},
+        {"Blocks", " 0 ", TResampling::Blocks, 0, "", ""},
+        {"Blocks", "2.5", TResampling::Blocks, 2.5, "", ""},
+        {"Blocks", "1", TResampling::Blocks, 1, "", ""},
+        {"Blocks",
+         "0.5",
+         {},
+         0,
+         "Block Length must be a real number of at least 1",
+         "Edit_BlockLength"},
+        {"Blocks",
+         "x",
+         {},
+         0,
+         "Block Length must be a real number of at least 1",
+         "Edit_BlockLength"},
+        {"blocks",
+         "",
+         {},
+         0,
+         "Resampling must be Replacement, Shuffle or Blocks",
+         "Combo_Resampling"},
+    };
+    for (const Case& c : cases) {
+        TMapSettingsForm form;
+        form.setControlText(QStringLiteral("Combo_Resampling"), QLatin1String(c.mode));
+        form.setControlText(QStringLiteral("Edit_BlockLength"), localText(c.length));
+        TRunRequest request;
+        QString message;
+        const bool read = TRunSettingsReader::readRunRequest(form, request, &message);
+        EXPECT_EQ(message, QLatin1String(c.message)) << c.mode << " " << c.length;
+        EXPECT_EQ(form.focusedControl(), QLatin1String(c.focus)) << c.mode << " " << c.length;
+        if (!read) continue;
+        EXPECT_EQ(request.resampling, c.resampling) << c.mode;
+        EXPECT_EQ(request.blockLength, c.blockLength) << c.length;
+    }
+}
+
 TEST(RunSettingsReader, OnlyTheFirstBadSettingIsReported) {
     TMapSettingsForm form;
     form.setControlText(QStringLiteral("Edit_Sizing_PercentRisk_MaxSize"), QStringLiteral("x"));

@@ -33,17 +33,20 @@ TMapSettingsForm loaded(const QByteArray& text) {
 }
 
 TEST(SettingFile, KeyTableCoversEachSettingsControlOnce) {
-    ASSERT_EQ(TSettingFile::keys().size(), 48u);
+    ASSERT_EQ(TSettingFile::keys().size(), 50u);
     QSet<QString> keys, controls;
     for (const TSettingKey& k : TSettingFile::keys()) {
         keys.insert(QString::fromLatin1(k.key).toLower());
         controls.insert(QString(k.control));
         const TControlDefault* d = TFormDefaults::find(QString(k.control));
         ASSERT_NE(d, nullptr) << k.key;
-        EXPECT_EQ(d->kind == ControlKind::Edit, k.kind != SettingKind::Flag) << k.key;
+        EXPECT_EQ(d->kind == ControlKind::Edit,
+                  k.kind != SettingKind::Flag && k.kind != SettingKind::Choice)
+            << k.key;
+        EXPECT_EQ(d->kind == ControlKind::Choice, k.kind == SettingKind::Choice) << k.key;
     }
-    EXPECT_EQ(keys.size(), 48);
-    EXPECT_EQ(controls.size(), 48);
+    EXPECT_EQ(keys.size(), 50);
+    EXPECT_EQ(controls.size(), 50);
     EXPECT_EQ(TSettingFile::findKey(u"sizing_percentrisk_worst")->control,
               Ctl::Edit_Sizing_PercentRisk_WorstLoss);
     EXPECT_EQ(TSettingFile::findKey(u"Sizing_PercentRisk_WorstLoss"), nullptr);
@@ -131,6 +134,12 @@ TEST(SettingFile, ReadingRules) {
         {"Trades=5\r\n", "CB_EquityBands_Enable", "checked"},
         {"Options_EquityBands_Enabled=F\r\n", "CB_EquityBands_Enable", "unchecked"},
         {"Options_EquityBands_Enabled=T\r\n", "CB_EquityBands_Enable", "checked"},
+        // A choice takes only one of its items, exactly as written.
+        {"Options_Resampling=Blocks\r\n", "Combo_Resampling", "Blocks"},
+        {"Options_Resampling=blocks\r\n", "Combo_Resampling", "Replacement"},
+        {"Options_Resampling=Shuffle\r\nOptions_Resampling_BlockLength=4.5\r\n", "Edit_BlockLength",
+         "4.5"},
+        {"Trades=5\r\n", "Combo_Resampling", "Replacement"},
         // Line ends of every kind.
         {"Trials=1\rTrades=2\nStartingCapital=3\r\n", "Edit_Trades", "2"},
         {"Trials=1\rTrades=2\nStartingCapital=3\r\n", "Edit_StartingCapital", "3"},

@@ -114,7 +114,7 @@ class ChartOutputTest : public ::testing::Test {
         form->setControlText(Ctl::Edit_Trials, QStringLiteral("40"));
         form->setControlText(Ctl::Edit_Trades, QStringLiteral("25"));
         form->RunSimulation();
-        form->resultPages()->setCurrentWidget(form->resultPages()->widget(1));
+        form->resultPages()->setCurrentWidget(equityChart(*form)->parentWidget());
         QApplication::processEvents();
         return form;
     }

@@ -103,6 +103,8 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
     };
     const Page pages[] = {
         {"TabSheet_Setup", "Settings", nullptr, nullptr, nullptr, nullptr},
+        {"TabSheet_Summary", "Summary", nullptr, nullptr, nullptr, nullptr},
+        {"TabSheet_Sweep", "Sweep", nullptr, nullptr, nullptr, nullptr},
         {"TabSheet_EquityDist", "Equity", "Chart_EquityDistribution",
          "Terminal Equity Distribution", "Percentile", "Terminal Equity Level ($)"},
         {"TabSheet_ProfitDist", "Profit", "Chart_ProfitDistribution",
@@ -113,6 +115,8 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
          "Maximum Drawdown (%) Distribution", "Percentile", "Maximum Drawdown (%)"},
         {"TabSheet_EquityCurve", "Equity Curves", "Chart_EquityCurves", "Equity Curves", "Trades",
          "Total Equity"},
+        {"TabSheet_EquityBands", "Equity Bands", "Chart_EquityBands", "Equity Bands", "Positions",
+         "Equity ($)"},
         {"TabSheet_MaxWinRun", "Max Win Runs", "Chart_MaxWinRun",
          "Maximum Consecutive Winning Positions Distribution", "Percentile", "Maximum Win Run"},
         {"TabSheet_MaxLoseRun", "Max Loss Runs", "Chart_MaxLoseRun",
@@ -162,6 +166,7 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
          {{"Open1", "Open ..."},
           {"Save1", "Save"},
           {"SaveAs1", "Save As ..."},
+          {"RecentFiles1", "Recent Files"},
           {"-", ""},
           {"PrinterSetup1", "Printer Setup ..."},
           {"Print1", "Print Chart"},
@@ -170,8 +175,15 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
           {"CopyChartToClipboard1", "Copy Chart To Clipboard"},
           {"-", ""},
           {"Exi1", "Exit"}}},
-        {"Simulation1", "Simulation", {{"Start1", "Start"}, {"Clear1", "Clear All"}}},
-        {"Chart1", "Chart", {{"MI_Showtitle", "Show Title"}, {"MI_ShowLegend", "Show Legend"}}},
+        {"Simulation1",
+         "Simulation",
+         {{"Start1", "Start"}, {"Clear1", "Clear All"}, {"-", ""}, {"Sweep1", "Sweep ..."}}},
+        {"Chart1",
+         "Chart",
+         {{"MI_Showtitle", "Show Title"},
+          {"MI_ShowLegend", "Show Legend"},
+          {"MI_LegendOutside", "Legend Outside Plot"},
+          {"MI_TranslucentCurves", "Translucent Equity Curves"}}},
         {"Menu_Tool",
          "Tool",
          {{"ConvertCorvantisSystemPerformanceFile1",
@@ -205,11 +217,14 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
                 continue;
             }
             EXPECT_EQ(items[i]->objectName(), QLatin1String(name));
-            EXPECT_EQ(items[i]->text(), QLatin1String(caption));
+            EXPECT_EQ(items[i]->text().remove(QLatin1Char('&')), QLatin1String(caption));
             EXPECT_EQ(items[i]->isCheckable(),
                       QLatin1String(menus[m].name) == QLatin1String("Chart1"))
                 << name;
-            EXPECT_FALSE(items[i]->isChecked()) << name;
+            // Of the switches only the translucent equity curves start on.
+            EXPECT_EQ(items[i]->isChecked(),
+                      QLatin1String(name) == QLatin1String("MI_TranslucentCurves"))
+                << name;
         }
     }
 }
@@ -240,7 +255,7 @@ TEST_F(MonteCarloFormTest, FirstShowAppliesEnablingAndChartSwitchesOnlyOnce) {
     int legends = 0;
     for (TResultChart* c : form.resultPages()->charts()) {
         EXPECT_TRUE(c->isTitleShown()) << c->objectName().toStdString();
-        legends += c->isLegendShown() ? 1 : 0;
+        if (c->kind() == TResultChart::Kind::Percentile) legends += c->isLegendShown() ? 1 : 0;
     }
     EXPECT_EQ(legends, 7);
 
@@ -438,7 +453,7 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
         }
     }
 
-    ASSERT_EQ(curves->graphCount(), 40);
+    ASSERT_EQ(curves->graphCount(), 41);  // the trials' curves and the run's median
     EXPECT_DOUBLE_EQ(curves->graph(0)->data()->at(0)->key, 0.0);
     EXPECT_DOUBLE_EQ(curves->graph(0)->data()->at(0)->value, 10000.0);
 
@@ -453,7 +468,7 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
         }
     }
     EXPECT_EQ(histogram->graphCount(), 1);
-    EXPECT_EQ(curves->graphCount(), 80);
+    EXPECT_EQ(curves->graphCount(), 82);
 
     const QCPRange equityRange = equity->yAxis->range();
     form->menuItem(QStringLiteral("Clear1"))->trigger();
@@ -491,18 +506,20 @@ TEST_F(MonteCarloFormTest, SkippedLinesWarningGoesToTheStatusBar) {
     EXPECT_FALSE(line.contains(QStringLiteral("Warning"))) << line.toStdString();
 }
 
+// The bands chart's legend is the key to its shading and shows whatever the menu says.
 TEST_F(MonteCarloFormTest, ChartMenuShowsTitlesOnAllAndLegendsOnSevenCharts) {
     auto form = shownForm();
+    TResultChart* bands = form->resultPages()->chart(QStringLiteral("Chart_EquityBands"));
     for (TResultChart* c : form->resultPages()->charts()) {
         EXPECT_FALSE(c->isTitleShown());
-        EXPECT_FALSE(c->isLegendShown());
+        EXPECT_EQ(c->isLegendShown(), c == bands) << c->objectName().toStdString();
     }
     form->menuItem(QStringLiteral("MI_Showtitle"))->trigger();
     form->menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
     int legends = 0;
     for (TResultChart* c : form->resultPages()->charts()) {
         EXPECT_TRUE(c->isTitleShown()) << c->objectName().toStdString();
-        legends += c->isLegendShown() ? 1 : 0;
+        if (c != bands) legends += c->isLegendShown() ? 1 : 0;
     }
     EXPECT_EQ(legends, 7);
     EXPECT_FALSE(form->resultPages()->chart(QStringLiteral("Chart_EquityCurves"))->isLegendShown());
@@ -510,7 +527,11 @@ TEST_F(MonteCarloFormTest, ChartMenuShowsTitlesOnAllAndLegendsOnSevenCharts) {
         form->resultPages()->chart(QStringLiteral("Chart_OriginalPos_Dist"))->isLegendShown());
 
     form->menuItem(QStringLiteral("MI_Showtitle"))->trigger();
-    for (TResultChart* c : form->resultPages()->charts()) EXPECT_FALSE(c->isTitleShown());
+    form->menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
+    for (TResultChart* c : form->resultPages()->charts()) {
+        EXPECT_FALSE(c->isTitleShown());
+        EXPECT_EQ(c->isLegendShown(), c == bands) << c->objectName().toStdString();
+    }
 }
 
 TEST_F(MonteCarloFormTest, WindowStateRoundTripsThroughStartupIni) {
@@ -626,11 +647,12 @@ TEST_F(MonteCarloFormTest, MenuItemAndButtonShareOneAction) {
         EXPECT_TRUE(button->isEnabled()) << s.button.data();
     }
     // The clicks ran the commands themselves: one run drawn and cleared, and with the
-    // settings page in front, the print and copy messages.
+    // Summary page in front (the run brought it there from the settings), the print and copy
+    // messages.
     EXPECT_EQ(form->resultPages()->chart(Ctl::Chart_EquityDistribution)->graphCount(), 0);
     EXPECT_EQ(form->progressBar()->value(), 95);  // 19 * 100 / 20
     ASSERT_EQ(m_messages.size(), 2u);
-    EXPECT_EQ(m_messages[0].text, QStringLiteral("No chart on setting page"));
+    EXPECT_EQ(m_messages[0].text, QStringLiteral("No chart on active page"));
     EXPECT_EQ(m_messages[1].text, QStringLiteral("No chart on active page"));
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// A sweep over one numeric setting of the form (or over the five sizing models): each point is
+// the run Start would give with that value typed in and the sweep's seed (the fixed seed, or
+// one clock seed taken once), its positions loaded once for all points. The points run side by
+// side on the machine's cores. Shows nothing: a refused value ends the sweep with the check's
+// message naming the value. Progress, 0 to 100 over the whole sweep, is reported on the
+// calling thread.
+#include <functional>
+
+#include "SweepOutcome.h"
+
+class TSettingsForm;
+class TPlatformLink;
+
+class TSettingsSweep {
+  public:
+    static constexpr std::size_t MaxPoints = 1000;
+    using Progress = std::function<void(int percent)>;
+
+    // threads 0: all cores. keep, when given, gets every point's whole outcome.
+    static TSweepOutcome run(const TSettingsForm& form, const TSweepSpec& spec,
+                             TPlatformLink* platform, const Progress& progress = {},
+                             unsigned threads = 0, std::vector<TRunOutcome>* keep = nullptr);
+
+    // Whether key names a numeric setting a sweep may vary.
+    static bool isSweepable(const QString& key);
+    // The value texts of from, from + step, ... up to to, with the regional decimal separator;
+    // false with message for a bad range or too many points.
+    static bool values(const TSweepSpec& spec, QStringList& texts, QString& message);
+};

@@ -1,0 +1,30 @@
+#include "SweepCommand.h"
+
+#include "SweepDialog.h"
+#include "SweepPage.h"
+#include "settings/SettingsForm.h"
+#include "settings/SettingsSweep.h"
+
+TSweepCommand::TSweepCommand(QWidget* window, TSettingsForm& form, TSweepPage& page,
+                             TPlatformLink* platform)
+    : TWindowCommands(window),
+      m_form(form),
+      m_page(page),
+      m_platform(platform),
+      m_dialog(new TSweepDialog(window)) {}
+
+void TSweepCommand::Sweep1Click() {
+    TSweepSpec spec;
+    if (!m_dialog->ask(m_form, owner(), spec)) return;
+    const TSweepOutcome sweep = TSettingsSweep::run(
+        m_form, spec, m_platform, [this](int percent) { m_form.setProgress(percent); });
+    if (!sweep.ok) {
+        m_form.setProgress(0);
+        m_form.showMessage(sweep.message, MessageKind::Error, MsgButton::Abort, MsgButton::Abort);
+        return;
+    }
+    const QString caption = spec.models ? QStringLiteral("the five sizing models")
+                                        : TSweepDialog::captionOf(sweep.param);
+    m_page.showSweep(sweep, caption);
+    Q_EMIT sweepShown();
+}

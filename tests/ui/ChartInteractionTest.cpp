@@ -1,0 +1,241 @@
+// The charts under the mouse: the readout of a known point of a known run, zoom and restore,
+// a legend click hiding a run, the data copied and exported, the legend outside the plot, the
+// palette, the locale's thousands separators and the translucent equity curves with medians.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <cstdlib>
+#include <memory>
+
+#include "ui/AVMessageDlgForm.h"
+#include "ui/ChartInteraction.h"
+#include "ui/DirectoryControl.h"
+#include "ui/MonteCarloForm.h"
+#include "ui/ResultChart.h"
+#include "ui/ResultChartsPanel.h"
+
+namespace {
+
+class ChartInteractionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_chart = std::make_unique<TResultChart>(
+            TResultChart::Kind::Percentile, QStringLiteral("Equity"), QStringLiteral("Percentile"),
+            QStringLiteral("Terminal Equity Level ($)"));
+        m_chart->resize(640, 420);
+        m_chart->show();
+        m_chart->addPercentileSeries({1000, 1100, 1200, 1300, 1400}, QStringLiteral("Run 1"), 0);
+        m_chart->addPercentileSeries({2000, 2500, 3000, 3500, 4000}, QStringLiteral("Run 2"), 0);
+        m_interaction = TChartInteraction::attach(m_chart.get());
+        m_chart->replot();
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    QPointF pixelOf(double key, double value) const {
+        return {m_chart->xAxis->coordToPixel(key), m_chart->yAxis->coordToPixel(value)};
+    }
+    void moveTo(const QPointF& at) {
+        QMouseEvent move(QEvent::MouseMove, at, m_chart->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_chart.get(), &move);
+    }
+
+    std::unique_ptr<TResultChart> m_chart;
+    TChartInteraction* m_interaction = nullptr;
+};
+
+TEST_F(ChartInteractionTest, HoverReadsTheRunPercentileAndValueUnderTheCursor) {
+    EXPECT_EQ(TChartInteraction::attach(m_chart.get()), m_interaction);  // one per chart
+    moveTo(pixelOf(40, 3000) + QPointF(2, -2));
+    EXPECT_EQ(m_interaction->lastReadout(), QStringLiteral("Run 2\nPercentile 40.0: 3,000.00"));
+    moveTo(pixelOf(60, 1300));
+    EXPECT_EQ(m_interaction->lastReadout(), QStringLiteral("Run 1\nPercentile 60.0: 1,300.00"));
+    // Far from both curves: no readout.
+    moveTo(pixelOf(20, 1800));
+    EXPECT_TRUE(m_interaction->lastReadout().isEmpty());
+    // A hidden run is not read.
+    m_interaction->toggleSeries(m_chart->graph(1));
+    moveTo(pixelOf(40, 3000));
+    EXPECT_TRUE(m_interaction->lastReadout().isEmpty());
+}
+
+TEST_F(ChartInteractionTest, WheelZoomsAtTheCursorAndDoubleClickRestoresTheProgramsRange) {
+    const QCPRange x = m_chart->xAxis->range();
+    const QCPRange y = m_chart->yAxis->range();
+    const QPointF at = pixelOf(25, 2000);
+    QWheelEvent wheel(at, m_chart->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_chart.get(), &wheel);
+    EXPECT_TRUE(m_interaction->isZoomed());
+    EXPECT_LT(m_chart->xAxis->range().size(), x.size() * 0.8);
+    EXPECT_LT(m_chart->yAxis->range().size(), y.size() * 0.8);
+    EXPECT_NEAR(m_chart->xAxis->pixelToCoord(at.x()), 25, 0.01);  // the point stays put
+
+    QTest::mouseDClick(m_chart.get(), Qt::LeftButton, {}, at.toPoint());
+    EXPECT_FALSE(m_interaction->isZoomed());
+    EXPECT_EQ(m_chart->xAxis->range(), x);
+    EXPECT_EQ(m_chart->yAxis->range(), y);
+
+    // A new run refits the axes: that is the range a restore returns to.
+    m_interaction->zoomAt(at, 0.5);
+    m_chart->addPercentileSeries({5000, 6000}, QStringLiteral("Run 3"), 0);
+    EXPECT_FALSE(m_interaction->isZoomed());
+    const QCPRange refit = m_chart->yAxis->range();
+    m_interaction->zoomAt(at, 0.5);
+    m_interaction->restoreRange();
+    EXPECT_EQ(m_chart->yAxis->range(), refit);
+}
+
+TEST_F(ChartInteractionTest, LegendClickHidesAndShowsItsRun) {
+    m_chart->setLegendShown(true);
+    m_chart->replot();
+    const QPoint entry = m_chart->legend->item(1)->rect().center();
+    QTest::mouseClick(m_chart.get(), Qt::LeftButton, {}, entry);
+    EXPECT_FALSE(m_chart->graph(1)->visible());
+    EXPECT_TRUE(m_chart->graph(0)->visible());
+    QTest::mouseClick(m_chart.get(), Qt::LeftButton, {}, entry);
+    EXPECT_TRUE(m_chart->graph(1)->visible());
+}
+
+TEST_F(ChartInteractionTest, CopyDataTakesTheSeriesUnderTheCursorAndCsvExportTakesAll) {
+    QTemporaryDir dir;
+    const QString csv = dir.path() + QStringLiteral("/data.csv");
+    TChartInteraction::Commands commands;
+    commands.askCsvPath = [&] { return csv; };
+    m_interaction->setCommands(commands);
+
+    std::unique_ptr<QMenu> menu = m_interaction->contextMenu(pixelOf(80, 4000));
+    auto item = [&](const char* caption) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->text().remove(QLatin1Char('&')) == QLatin1String(caption)) return a;
+        return nullptr;
+    };
+    ASSERT_NE(item("Copy data"), nullptr);
+    EXPECT_EQ(item("Copy Chart"), nullptr);  // no window command given
+    item("Copy data")->trigger();
+    EXPECT_EQ(
+        QApplication::clipboard()->text(),
+        QStringLiteral("Series\tPercentile\tTerminal Equity Level ($)\nRun 2\t0\t2000\n"
+                       "Run 2\t20\t2500\nRun 2\t40\t3000\nRun 2\t60\t3500\nRun 2\t80\t4000\n"));
+
+    menu = m_interaction->contextMenu(pixelOf(20, 1800));  // over no curve: all of them
+    item("Export data as CSV ...")->trigger();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 12);  // header, ten points, the empty end
+    EXPECT_EQ(lines[0], "Series,Percentile,Terminal Equity Level ($)");
+    EXPECT_EQ(lines[1], "Run 1,0,1000");
+    EXPECT_EQ(lines[10], "Run 2,80,4000");
+}
+
+TEST_F(ChartInteractionTest, TenRunsTakeTenColoursAndValueAxesGroupThousands) {
+    for (int run = 3; run <= 10; ++run)
+        m_chart->addPercentileSeries({1000.0 * run, 250000}, QStringLiteral("Run %1").arg(run), 0);
+    QSet<QRgb> colours;
+    for (int i = 0; i < m_chart->graphCount(); ++i)
+        colours.insert(m_chart->graph(i)->pen().color().rgb());
+    EXPECT_EQ(colours.size(), 10);
+    m_chart->replot();
+    const QVector<QString> labels = m_chart->yAxis->tickVectorLabels();
+    EXPECT_TRUE(labels.contains(QStringLiteral("200,000"))) << labels.join(u' ').toStdString();
+}
+
+TEST_F(ChartInteractionTest, LegendGoesBesideThePlotAreaAndBack) {
+    m_chart->setLegendShown(true);
+    m_chart->setLegendOutside(true);
+    m_chart->replot();
+    EXPECT_TRUE(m_chart->isLegendOutside());
+    EXPECT_GE(m_chart->legend->outerRect().left(), m_chart->axisRect()->outerRect().right());
+    // Hidden, it gives its room back; shown again, it is outside again.
+    m_chart->setLegendShown(false);
+    EXPECT_FALSE(m_chart->isLegendOutside());
+    m_chart->setLegendShown(true);
+    m_chart->setLegendOutside(false);
+    m_chart->replot();
+    EXPECT_TRUE(m_chart->axisRect()->rect().contains(m_chart->legend->outerRect()));
+}
+
+TEST(EquityCurveStyle, TranslucentRunsShareAColourUnderTheirMedian) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TResultChart chart(TResultChart::Kind::EquityCurves, QStringLiteral("Equity Curves"),
+                       QStringLiteral("Trades"), QStringLiteral("Total Equity"));
+    // Three curves of 3, 3 and 2 points; the medians of (1, 5, 3), (2, 8, 2) and (3, 13).
+    const std::vector<double> points = {1, 2, 3, 5, 8, 13, 3, 2};
+    chart.addEquityCurves(points, {0, 3, 6, 8}, QStringLiteral("Run 1"));
+    ASSERT_EQ(chart.graphCount(), 4);
+    const QCPGraph* median = chart.graph(3);
+    EXPECT_TRUE(median->visible());
+    EXPECT_DOUBLE_EQ(median->data()->at(0)->value, 3.0);
+    EXPECT_DOUBLE_EQ(median->data()->at(1)->value, 2.0);
+    EXPECT_DOUBLE_EQ(median->data()->at(2)->value, 8.0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_LT(chart.graph(i)->pen().color().alpha(), 255);
+        EXPECT_EQ(chart.graph(i)->pen().color().rgb(), chart.graph(0)->pen().color().rgb());
+    }
+    // The curves are drawn as one density image of the run's colour; their own layer is not.
+    EXPECT_FALSE(chart.layer(QStringLiteral("curves"))->visible());
+    const QImage picture = chart.toPixmap(400, 300).toImage();
+    const QColor runColour = chart.graph(0)->pen().color();
+    int tinted = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor p = picture.pixelColor(x, y);
+            // Lighter than the run colour: the see-through curves, not the darker median.
+            tinted += p.saturation() > 20 && p.value() > runColour.value() &&
+                      std::abs(p.hue() - runColour.hue()) <= 4;
+        }
+    EXPECT_GT(tinted, 100);
+
+    auto* interaction = TChartInteraction::attach(&chart);
+    const TChartInteraction::Hit hit{chart.graph(1), 2, 2, 13};
+    EXPECT_EQ(interaction->readout(hit), QStringLiteral("Run 1, trial 2\nTrade 2: equity 13.00"));
+
+    chart.setTranslucentCurves(false);
+    EXPECT_TRUE(chart.layer(QStringLiteral("curves"))->visible());
+    EXPECT_FALSE(chart.graph(3)->visible());
+    EXPECT_EQ(chart.graph(0)->pen().color().alpha(), 255);
+    EXPECT_NE(chart.graph(0)->pen().color(), chart.graph(1)->pen().color());
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST(ChartMenuChoices, LegendOutsideAndCurveStyleRoundTripThroughStartupIni) {
+    QTemporaryDir docs;
+    TDirectoryControl::Instance().SetDocumentsFolder(docs.path());
+    TDirectoryControl::Instance().SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
+    {
+        TMonteCarloForm form;
+        form.show();
+        EXPECT_TRUE(form.menuItem(QStringLiteral("MI_TranslucentCurves"))->isChecked());
+        form.menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
+        form.menuItem(QStringLiteral("MI_LegendOutside"))->trigger();
+        form.menuItem(QStringLiteral("MI_TranslucentCurves"))->trigger();
+        EXPECT_TRUE(
+            form.resultPages()->chart(QStringLiteral("Chart_WorstEquity"))->isLegendOutside());
+        EXPECT_FALSE(
+            form.resultPages()->chart(QStringLiteral("Chart_EquityCurves"))->translucentCurves());
+        form.close();
+    }
+    TMonteCarloForm form;
+    form.show();
+    EXPECT_TRUE(form.menuItem(QStringLiteral("MI_LegendOutside"))->isChecked());
+    EXPECT_FALSE(form.menuItem(QStringLiteral("MI_TranslucentCurves"))->isChecked());
+    EXPECT_TRUE(form.resultPages()->chart(QStringLiteral("Chart_MaxWinRun"))->isLegendOutside());
+    // Every chart page answers the mouse.
+    for (TResultChart* c : form.resultPages()->charts())
+        EXPECT_NE(TChartInteraction::of(c), nullptr) << c->objectName().toStdString();
+}
+
+}  // namespace
