@@ -168,8 +168,10 @@ TEquityBands TEquityBandBuilder::build() {
     std::vector<std::vector<double>> scratch(threads, std::vector<double>(m_trials));
     const auto work = [&](std::size_t part) {
         for (std::size_t k = part; k < m_pathLength; k += threads)
-            bands.values[k] = select(values + k * m_trials, m_trials, scratch[part].data(),
-                                     m_least[k], m_greatest[k]);
+            bands.values[k] = m_boundsKnown
+                                  ? select(values + k * m_trials, m_trials, scratch[part].data(),
+                                           m_least[k], m_greatest[k])
+                                  : select(values + k * m_trials, m_trials, scratch[part].data());
     };
     std::vector<std::thread> helpers;
     helpers.reserve(threads);

@@ -28,7 +28,10 @@ class TEquityBandBuilder {
     // trial by one writer at a time: the equity after k positions of trial t (held after a
     // stop) goes to at(k)[t]. allWritten() then stands for the rows of every trial.
     double* at(std::size_t k) { return reinterpret_cast<double*>(m_values.data()) + k * m_trials; }
-    void allWritten() { m_blockStart = m_trials; }
+    void allWritten() {
+        m_blockStart = m_trials;
+        m_boundsKnown = false;  // written past flush(): build() finds each k's bounds itself
+    }
     // The bands, once every trial's row is finished, worked out on all cores. Reorders the
     // gathered values; throws std::bad_alloc when the memory for the result is not to be had.
     TEquityBands build();
@@ -52,4 +55,5 @@ class TEquityBandBuilder {
     std::vector<double> m_block;  // [row * pathLength + k]
     std::vector<double> m_least;  // [k], over the rows moved so far
     std::vector<double> m_greatest;
+    bool m_boundsKnown = true;
 };

@@ -186,7 +186,7 @@ void runResampled(const TRunRequest& s, const TPreparedPositions& prepared, doub
     const MyDoubleList& positions = prepared.positions;
     for (qint32 i = 0; i < s.trials; ++i) {
         const std::size_t trial = static_cast<std::size_t>(i);
-        double* const row = trial < bandTrials   ? outputs.bands->row(trial)
+        double* const row = trial < bandTrials    ? outputs.bands->row(trial)
                             : outputs.curvePoints ? path.data()
                                                   : nullptr;
         TrialResult r;
@@ -316,9 +316,9 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
     const quint32 seed = TRandomGenerator::runSeed(s.useFixedSeed, s.seedValue);
     if (s.resampling == TResampling::Replacement) {
         try {
-            TParallelTrials::run(
-                setup, s.trials, seed, threads, outputs, progress,
-                s.threads == 1 ? TParallelTrials::Strategy::Serial : TParallelTrials::Strategy::Auto);
+            TParallelTrials::run(setup, s.trials, seed, threads, outputs, progress,
+                                 s.threads == 1 ? TParallelTrials::Strategy::Serial
+                                                : TParallelTrials::Strategy::Auto);
         } catch (const std::bad_alloc&) {
             return refuseForMemory(s.plotEquityCurves ? kNoMemoryForCurves : kNoMemoryForResults);
         }
