@@ -1,6 +1,8 @@
 // Start pressed to charts drawn in the real main window (offscreen): 1,000 trials of 1,000
-// positions, with and without equity curves. The chart page in front is drawn at its real
-// size; every chart is replotted once per run. VmHWM_MB is the process's peak resident memory.
+// positions without equity curves, 1,000 and 10,000 with them; a later repaint of the Equity
+// Curves page holding 10,000 curves; the memory held after three such runs. The chart page in
+// front is drawn at its real size; every chart is replotted once per run. VmHWM_MB is the
+// process's peak resident memory, VmRSS_MB what it holds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,19 +18,20 @@
 namespace {
 TMonteCarloForm* g_form = nullptr;
 
-double peakResidentMegabytes() {
+double statusMegabytes(const char* key) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(key)) {
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
         }
     }
     return 0;
 }
+double peakResidentMegabytes() { return statusMegabytes("VmHWM:"); }
 
-void prepare(bool curves, const char* pageInFront) {
-    g_form->setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("1000"));
+void prepare(bool curves, const char* pageInFront, int trials = 1000) {
+    g_form->setControlText(QStringLiteral("Edit_Trials"), QString::number(trials));
     g_form->setControlText(QStringLiteral("Edit_Trades"), QStringLiteral("1000"));
     g_form->setCheckedRaw(QStringLiteral("CB_UseRandomSeed"), true);
     g_form->setControlText(QStringLiteral("Edit_SeedValue"), QStringLiteral("12345"));
@@ -40,8 +43,8 @@ void prepare(bool curves, const char* pageInFront) {
     QApplication::processEvents();
 }
 
-void runStart(benchmark::State& state, bool curves) {
-    prepare(curves, curves ? "TabSheet_EquityCurve" : "TabSheet_EquityDist");
+void runStart(benchmark::State& state, bool curves, int trials = 1000) {
+    prepare(curves, curves ? "TabSheet_EquityCurve" : "TabSheet_EquityDist", trials);
     for (auto _ : state) {
         state.PauseTiming();
         g_form->resultPages()->ClearAllCharts();
@@ -50,15 +53,47 @@ void runStart(benchmark::State& state, bool curves) {
     }
     const int drawn =
         g_form->resultPages()->chart(QStringLiteral("Chart_EquityCurves"))->graphCount();
-    if (drawn != (curves ? 1000 : 0)) state.SkipWithError("unexpected number of equity curves");
+    // With curves: one per trial, and the run's median curve when they are drawn translucent.
+    if (curves ? drawn < trials : drawn != 0)
+        state.SkipWithError("unexpected number of equity curves");
     state.counters["VmHWM_MB"] = peakResidentMegabytes();
 }
 
 void BM_StartToChartsDrawn_NoCurves(benchmark::State& state) { runStart(state, false); }
-void BM_StartToChartsDrawn_EquityCurves(benchmark::State& state) { runStart(state, true); }
+void BM_StartToChartsDrawn_EquityCurves(benchmark::State& state) {
+    runStart(state, true, int(state.range(0)));
+}
+
+// A repaint of the Equity Curves page after a run of 10,000 curves (a tab change, a resize).
+void BM_RepaintEquityCurves(benchmark::State& state) {
+    prepare(true, "TabSheet_EquityCurve", 10000);
+    g_form->resultPages()->ClearAllCharts();
+    g_form->Button_StartClick();
+    QWidget* chart = g_form->resultPages()->chart(QStringLiteral("Chart_EquityCurves"));
+    for (auto _ : state) chart->repaint();
+}
+
+// What the window holds after three runs of 10,000 trials with curves, all kept on the charts.
+void BM_ThreeRunsWithCurves(benchmark::State& state) {
+    prepare(true, "TabSheet_EquityCurve", 10000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_form->resultPages()->ClearAllCharts();
+        state.ResumeTiming();
+        for (int run = 0; run < 3; ++run) g_form->Button_StartClick();
+    }
+    state.counters["VmRSS_MB"] = statusMegabytes("VmRSS:");
+    state.counters["VmHWM_MB"] = peakResidentMegabytes();
+}
 
 BENCHMARK(BM_StartToChartsDrawn_NoCurves)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartToChartsDrawn_EquityCurves)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToChartsDrawn_EquityCurves)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_RepaintEquityCurves)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ThreeRunsWithCurves)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
