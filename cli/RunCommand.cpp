@@ -35,8 +35,8 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
     bool threadsGiven = false;
     const QString threadsText = arguments.option(threadsOption, &threadsGiven);
     bool threadsOk = true;
-    const int threads = threadsGiven ? threadsText.toInt(&threadsOk) : 0;
-    if (!threadsOk || threads < 0 || threads > 1024) {
+    const int threads = threadsGiven ? threadsText.toInt(&threadsOk) : -1;
+    if (!threadsOk || (threadsGiven && (threads < 0 || threads > 1024))) {
         return TCliStartup::fail(
             command, QStringLiteral("--threads needs a whole number from 0 to 1024"), err);
     }

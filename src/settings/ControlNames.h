@@ -29,6 +29,8 @@ inline constexpr QLatin1String Button_SaveSummaryCsv{"Button_SaveSummaryCsv"};
 inline constexpr QLatin1String Button_Start{"Button_Start"};
 inline constexpr QLatin1String CB_CutBestWinners{"CB_CutBestWinners"};
 inline constexpr QLatin1String CB_CutWorstLosers{"CB_CutWorstLosers"};
+inline constexpr QLatin1String Edit_Threads{"Edit_Threads"};
+inline constexpr QLatin1String Label_Threads{"Label_Threads"};
 inline constexpr QLatin1String Combo_Resampling{"Combo_Resampling"};
 inline constexpr QLatin1String Edit_BlockLength{"Edit_BlockLength"};
 inline constexpr QLatin1String Label_BlockLength{"Label_BlockLength"};

@@ -54,6 +54,8 @@ constexpr TControlDefault kControls[] = {
     {Ctl::Combo_Resampling, K::Choice, "Replacement", false, true, "Replacement|Shuffle|Blocks"},
     {Ctl::Label_BlockLength, K::Label, "Mean Block Length", false, true},
     {Ctl::Edit_BlockLength, K::Edit, "", false, true},
+    {Ctl::Label_Threads, K::Label, "Threads (0: every core)", false, true},
+    {Ctl::Edit_Threads, K::Edit, "0", false, true},
     {Ctl::CB_UseRandomSeed, K::CheckBox, "Fixed Random Sequence", false, true},
     {Ctl::Label_SeedValue, K::Label, "Seed Value", false, false},
     {Ctl::Edit_SeedValue, K::Edit, "1", false, false},

@@ -274,6 +274,12 @@ bool TRunSettingsReader::readRunRequest(TSettingsForm& form, TRunRequest& reques
     request.plotEquityCurves = form.isChecked(Ctl::CB_EquityCurves_Enable);
     request.equityBands = form.isChecked(Ctl::CB_EquityBands_Enable);
     if (!readResampling(form, request, message)) return false;
+    qint32 threads = 0;
+    if (!TNumberConversion::strToInt(form.controlText(Ctl::Edit_Threads), threads) || threads < 0 ||
+        threads > 1024)
+        return refuseControl(form, Ctl::Edit_Threads,
+                             "Threads must be a whole number from 0 to 1024", message);
+    request.threads = threads;
     request.useFixedSeed = form.isChecked(Ctl::CB_UseRandomSeed);
     if (!TNumberConversion::strToInt(form.controlText(Ctl::Edit_SeedValue), request.seedValue))
         request.seedValue = 0;

@@ -60,6 +60,7 @@ const TSettingKey kKeys[] = {
     {"Options_EquityBands_Enabled", Ctl::CB_EquityBands_Enable, K::Flag, "T"},
     {"Options_Resampling", Ctl::Combo_Resampling, K::Choice, "Replacement"},
     {"Options_Resampling_BlockLength", Ctl::Edit_BlockLength, K::Name, ""},
+    {"Options_Threads", Ctl::Edit_Threads, K::Number, "0"},
     {"Options_RandSeed_Enabled", Ctl::CB_UseRandomSeed, K::Flag, ""},
     {"Options_RandSeed_Value", Ctl::Edit_SeedValue, K::Number, "1"},
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Setting files: the texts and check states of the settings controls as 50 key=value lines
+// Setting files: the texts and check states of the settings controls as 51 key=value lines
 // (CR LF, local 8-bit encoding), read and written through TSettingsForm. Nothing is checked or
 // converted here; a run checks the values. Both operations return false on an I/O failure and
 // then change nothing: a failed read touches no control, a failed write keeps the old file.

@@ -35,7 +35,7 @@ TRunOutcome TSettingsRun::run(TSettingsForm& form, TPlatformLink* platform, int 
     RunSettings settings;
     TRunOutcome out = prepare(form, platform, settings);
     if (out.status != TRunOutcome::Status::Done) return out;
-    settings.request.threads = threads;
+    if (threads >= 0) settings.request.threads = threads;
     out = TSimulationRun::runPrepared(settings.request, settings.prepared,
                                       [&form](int percent) { form.setProgress(percent); });
     out.warning = settings.prepared.warning;

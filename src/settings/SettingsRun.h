@@ -11,8 +11,9 @@ class TPlatformLink;
 class TSettingsRun {
   public:
     // platform may be nullptr: the running platform then counts as not running. threads as
-    // TRunRequest::threads (0: every core).
-    static TRunOutcome run(TSettingsForm& form, TPlatformLink* platform = nullptr, int threads = 0);
+    // TRunRequest::threads (0: every core), or -1 for the form's Threads setting.
+    static TRunOutcome run(TSettingsForm& form, TPlatformLink* platform = nullptr,
+                           int threads = -1);
 
     // Reads the settings and prepares the positions as run() does, without the trials: status
     // Done with settings filled, or the Refused / Silent outcome run() would give.

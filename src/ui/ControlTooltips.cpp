@@ -57,6 +57,9 @@ constexpr TControlTooltip kTooltips[] = {
      "Draws every trial's equity on the Equity Curves chart, which makes a run slower."},
     {Ctl::CB_EquityBands_Enable,
      "Also computes the percentile bands of the equity for the Equity Bands chart."},
+    {Ctl::Edit_Threads,
+     "How many threads run the trials: 0 uses every core, 1 runs them one after another; the "
+     "results are the same."},
     {Ctl::Combo_Resampling, "How each trial draws its positions from the list."},
     {Ctl::Edit_BlockLength,
      "The mean length of the blocks of consecutive positions drawn together."},

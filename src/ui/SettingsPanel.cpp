@@ -226,7 +226,14 @@ QWidget* TSettingsPanel::buildOptionsPage() {
     resamplingRow->addStretch(1);
     numberEdit(c(Ctl::Edit_BlockLength), 60);
     g->addLayout(resamplingRow, 4, 0, 1, 3);
-    finishGrid(g, 5, 3);
+    auto* threadsRow = new QHBoxLayout;
+    threadsRow->setSpacing(8);
+    threadsRow->addWidget(c(Ctl::Label_Threads));
+    threadsRow->addWidget(c(Ctl::Edit_Threads));
+    threadsRow->addStretch(1);
+    numberEdit(c(Ctl::Edit_Threads), 60);
+    g->addLayout(threadsRow, 5, 0, 1, 3);
+    finishGrid(g, 6, 3);
     return page;
 }
 

@@ -66,6 +66,9 @@ const BadSetting kBadSettings[] = {
     {"Edit_Sizing_PercentRisk_MaxSize", "a", "Percent Risk Max Contracts must be real number"},
     {"Edit_Sizing_PercentRisk_MaxSize", "-1",
      "Percent Risk Max Contracts must be greater than zero"},
+    {"Edit_Threads", "-1", "Threads must be a whole number from 0 to 1024"},
+    {"Edit_Threads", "1.5", "Threads must be a whole number from 0 to 1024"},
+    {"Edit_Threads", "1025", "Threads must be a whole number from 0 to 1024"},
 };
 
 TEST(RunSettingsReader, EachBadSettingShowsItsMessageAndFocusesItsEdit) {
@@ -137,6 +140,16 @@ TEST(RunSettingsReader, ResamplingModeAndBlockLength) {
         if (!read) continue;
         EXPECT_EQ(request.resampling, c.resampling) << c.mode;
         EXPECT_EQ(request.blockLength, c.blockLength) << c.length;
+    }
+}
+
+TEST(RunSettingsReader, ThreadsFromTheOptionsPage) {
+    for (const auto& [text, threads] : {std::pair{"0", 0}, {"1", 1}, {" 3", 3}, {"1024", 1024}}) {
+        TMapSettingsForm form;
+        form.setControlText(QStringLiteral("Edit_Threads"), QLatin1String(text));
+        TRunRequest request;
+        ASSERT_TRUE(TRunSettingsReader::readRunRequest(form, request)) << text;
+        EXPECT_EQ(request.threads, threads) << text;
     }
 }
 

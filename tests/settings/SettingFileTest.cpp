@@ -33,7 +33,7 @@ TMapSettingsForm loaded(const QByteArray& text) {
 }
 
 TEST(SettingFile, KeyTableCoversEachSettingsControlOnce) {
-    ASSERT_EQ(TSettingFile::keys().size(), 50u);
+    ASSERT_EQ(TSettingFile::keys().size(), 51u);
     QSet<QString> keys, controls;
     for (const TSettingKey& k : TSettingFile::keys()) {
         keys.insert(QString::fromLatin1(k.key).toLower());
@@ -45,8 +45,8 @@ TEST(SettingFile, KeyTableCoversEachSettingsControlOnce) {
             << k.key;
         EXPECT_EQ(d->kind == ControlKind::Choice, k.kind == SettingKind::Choice) << k.key;
     }
-    EXPECT_EQ(keys.size(), 50);
-    EXPECT_EQ(controls.size(), 50);
+    EXPECT_EQ(keys.size(), 51);
+    EXPECT_EQ(controls.size(), 51);
     EXPECT_EQ(TSettingFile::findKey(u"sizing_percentrisk_worst")->control,
               Ctl::Edit_Sizing_PercentRisk_WorstLoss);
     EXPECT_EQ(TSettingFile::findKey(u"Sizing_PercentRisk_WorstLoss"), nullptr);
