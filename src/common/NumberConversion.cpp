@@ -1,5 +1,7 @@
 #include "NumberConversion.h"
 
+#include <charconv>
+
 #include "DecimalSeparator.h"
 #include "NumberScanner.h"
 
@@ -28,3 +30,9 @@ bool TNumberConversion::strToReal(QStringView text, double& value) {
     return strToReal(text, TDecimalSeparator::system(), value);
 }
 
+QString TNumberConversion::shortestText(double value) {
+    if (value == 0) return QStringLiteral("0");
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}

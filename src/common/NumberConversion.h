@@ -2,6 +2,7 @@
 // The conversions that turn the texts of the settings edits into numbers. Both return false
 // and leave value untouched when the text is not acceptable; neither throws.
 #include <QChar>
+#include <QString>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -19,4 +20,8 @@ class TNumberConversion {
     static bool strToReal(QStringView text, QChar decimalSeparator, double& value);
     // The same with the user's regional decimal separator (QLocale::system()).
     static bool strToReal(QStringView text, double& value);
+
+    // A finite value as the shortest text that reads back to the same double, with "." for
+    // decimals and "0" for either zero; for files and clipboards read anywhere.
+    static QString shortestText(double value);
 };

@@ -2,12 +2,12 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <vector>
 
 #include "ResultColumnTable.h"
+#include "common/NumberConversion.h"
 
 namespace {
 
@@ -36,11 +36,7 @@ QString fixed(const std::optional<double>& value, int decimals, QChar separator)
 
 // The shortest text that reads back to the same double.
 QString shortest(double value) {
-    if (!std::isfinite(value)) return nonFinite(value);
-    if (value == 0) return QStringLiteral("0");
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return QString::fromLatin1(buf, res.ptr - buf);
+    return std::isfinite(value) ? TNumberConversion::shortestText(value) : nonFinite(value);
 }
 
 QString shortest(const std::optional<double>& value) {

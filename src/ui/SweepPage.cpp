@@ -13,7 +13,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "DirectoryControl.h"
@@ -21,6 +20,7 @@
 #include "GeneralUtilities.h"
 #include "QCustomPlotInclude.h"
 #include "common/DecimalSeparator.h"
+#include "common/NumberConversion.h"
 #include "common/SafeFile.h"
 #include "settings/ControlNames.h"
 
@@ -43,11 +43,7 @@ QString fixed(const std::optional<double>& value, int decimals) {
 }
 
 QString shortest(double value) {
-    if (!std::isfinite(value)) return kAbsent;
-    if (value == 0) return QStringLiteral("0");
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return QString::fromLatin1(buf, res.ptr - buf);
+    return std::isfinite(value) ? TNumberConversion::shortestText(value) : kAbsent;
 }
 
 QString shortest(const std::optional<double>& value) {
