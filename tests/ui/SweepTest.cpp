@@ -161,10 +161,13 @@ TEST_F(SweepTest, DialogSweepsASettingAndThePageShowsEveryPointWithTheBestMarked
     EXPECT_EQ(cell(1, 1), num(run->percentile(TResultColumn::TerminalProfit, 50)));
     EXPECT_EQ(cell(1, 4), num(run->percentile(TResultColumn::MaxDrawdownPct, 95)));
 
-    // The best row is the highest ratio of the table, highlighted and marked on the chart.
+    // The best row is the highest ratio, highlighted and marked on the chart. The ratios are
+    // compared unrounded: two of them may agree to the table's two decimals.
+    const std::vector<TSweepPoint>& points = m_form->sweepPage()->sweep().points;
     int best = 0;
     for (int r = 1; r < 5; ++r)
-        if (parse(cell(r, 7)) > parse(cell(best, 7))) best = r;
+        if (points[r].returnToDrawdown.value_or(-1) > points[best].returnToDrawdown.value_or(-1))
+            best = r;
     for (int r = 0; r < 5; ++r) EXPECT_EQ(table()->item(r, 0)->font().bold(), r == best) << r;
     QCustomPlot* chart = m_form->sweepPage()->chart();
     ASSERT_EQ(chart->graph(0)->dataCount(), 5);
