@@ -25,3 +25,21 @@ int TCliStartup::fail(const TCliCommandText& command, const QString& message, st
     err << "varsolo-cli " << command.name << ": " << message.toLocal8Bit().constData() << '\n';
     return CliExit::UsageOrIo;
 }
+
+QStringList TCliStartup::takeFlags(const QStringList& args, const QStringList& valueOptions,
+                                   const QStringList& flags, QStringList& found) {
+    QStringList rest;
+    found.clear();
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--set") || valueOptions.contains(arg)) {
+            rest << arg;
+            if (i + 1 < args.size()) rest << args[++i];
+        } else if (flags.contains(arg)) {
+            found << arg;
+        } else {
+            rest << arg;
+        }
+    }
+    return rest;
+}

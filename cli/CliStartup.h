@@ -23,6 +23,12 @@ class TCliStartup {
                                     std::ostream& err, TSettingsArguments& arguments,
                                     TMapSettingsForm& form);
 
+    // args without the command's flags (options that take no value), for start(); found gets
+    // the flags that were given. A value after --set or a value option is never taken for a
+    // flag.
+    static QStringList takeFlags(const QStringList& args, const QStringList& valueOptions,
+                                 const QStringList& flags, QStringList& found);
+
     // "varsolo-cli NAME: MESSAGE" on err; returns the usage-or-file-error status.
     static int fail(const TCliCommandText& command, const QString& message, std::ostream& err);
 };

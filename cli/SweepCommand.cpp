@@ -49,19 +49,10 @@ int TSweepCommand::execute(const QStringList& args, std::ostream& out, std::ostr
                                       stepOption,  jsonOption, threadsOption};
 
     // --models takes no value; the shared parser sees everything else.
-    QStringList rest;
-    bool models = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--set") || valueOptions.contains(arg)) {
-            rest << arg;
-            if (i + 1 < args.size()) rest << args[++i];
-        } else if (arg == QLatin1String("--models")) {
-            models = true;
-        } else {
-            rest << arg;
-        }
-    }
+    QStringList flags;
+    const QStringList rest =
+        TCliStartup::takeFlags(args, valueOptions, {QStringLiteral("--models")}, flags);
+    const bool models = !flags.isEmpty();
     TSettingsArguments arguments;
     TMapSettingsForm form;
     if (const auto exit =

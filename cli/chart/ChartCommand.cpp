@@ -79,22 +79,11 @@ int TChartCommand::execute(const QStringList& args, std::ostream& out, std::ostr
     const QStringList valueOptions = {chartOption, outOption, sizeOption};
 
     // --title and --legend take no value; the shared parser sees everything else.
-    QStringList rest;
-    bool showTitle = false;
-    bool showLegend = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--set") || valueOptions.contains(arg)) {
-            rest << arg;
-            if (i + 1 < args.size()) rest << args[++i];
-        } else if (arg == QLatin1String("--title")) {
-            showTitle = true;
-        } else if (arg == QLatin1String("--legend")) {
-            showLegend = true;
-        } else {
-            rest << arg;
-        }
-    }
+    QStringList flags;
+    const QStringList rest = TCliStartup::takeFlags(
+        args, valueOptions, {QStringLiteral("--title"), QStringLiteral("--legend")}, flags);
+    const bool showTitle = flags.contains(QLatin1String("--title"));
+    const bool showLegend = flags.contains(QLatin1String("--legend"));
     TSettingsArguments arguments;
     TMapSettingsForm form;
     if (const auto exit =
