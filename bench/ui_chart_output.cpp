@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     form.setCheckedRaw(Ctl::CB_UseRandomSeed, true);
     form.setControlText(Ctl::Edit_SeedValue, QStringLiteral("12345"));
     form.setCheckedRaw(Ctl::CB_EquityCurves_Enable, true);
-    const TRunOutcome outcome = TSettingsRun::run(form);
+    TRunOutcome outcome = TSettingsRun::run(form);
     if (outcome.status != TRunOutcome::Status::Done) return 1;
 
     auto* settingsPage = new QWidget;

@@ -51,10 +51,9 @@ void runStart(benchmark::State& state, bool curves, int trials = 1000) {
         state.ResumeTiming();
         g_form->Button_StartClick();
     }
-    const int drawn =
-        g_form->resultPages()->chart(QStringLiteral("Chart_EquityCurves"))->graphCount();
-    // With curves: one per trial, and the run's median curve when they are drawn translucent.
-    if (curves ? drawn < trials : drawn != 0)
+    const std::size_t drawn =
+        g_form->resultPages()->chart(QStringLiteral("Chart_EquityCurves"))->curveCount();
+    if (drawn != (curves ? std::size_t(trials) : 0))
         state.SkipWithError("unexpected number of equity curves");
     state.counters["VmHWM_MB"] = peakResidentMegabytes();
 }

@@ -129,7 +129,7 @@ int TChartCommand::execute(const QStringList& args, std::ostream& out, std::ostr
     TSafeFile file(target.path);
     if (!file.open()) return TCliStartup::fail(kCommand, file.error(), err);
 
-    const TRunOutcome outcome = TSettingsRun::run(form);
+    TRunOutcome outcome = TSettingsRun::run(form);
     if (outcome.status != TRunOutcome::Status::Done)
         return TRunOutcomeReporter::reportFailure(outcome, form, err);
     pages.ApplyChartColors(TasXPThemeSupportTool::Instance().ThemesInUse());

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "CurvePoints.h"
 #include "DependenceDiagnostics.h"
 #include "HistogramData.h"
 #include "ResultColumns.h"
@@ -81,7 +82,7 @@ struct TRunOutcome {
     // Equity curves, only when plotting them was asked for: curve i holds the values
     // curvePoints[curveStart[i] .. curveStart[i + 1]) at x = 0, 1, 2, ...
     bool hasEquityCurves = false;
-    std::vector<double> curvePoints;
+    TCurvePoints curvePoints;
     std::vector<std::size_t> curveStart;  // trials + 1 entries when hasEquityCurves
 
     std::size_t curveCount() const { return curveStart.empty() ? 0 : curveStart.size() - 1; }

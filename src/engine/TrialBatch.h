@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "CurvePoints.h"
 #include "LaneTrials.h"
 #include "RandomGenerator.h"
 
@@ -22,7 +23,7 @@ struct TTrialOutputs {
     TEquityBandBuilder* bands = nullptr;
     // Every trial's path appended in trial order, as the run's equity curves; curveStart gets
     // trials + 1 offsets. Both nullptr without curves; both empty when given.
-    std::vector<double>* curvePoints = nullptr;
+    TCurvePoints* curvePoints = nullptr;
     std::vector<std::size_t>* curveStart = nullptr;
 };
 

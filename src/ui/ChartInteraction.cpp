@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "EquityCurveSet.h"
 #include "ResultChart.h"
 #include "common/SafeFile.h"
 
@@ -152,9 +153,23 @@ TChartInteraction::Hit TChartInteraction::hitAt(const QPointF& pixel) const {
     if (!m_plot->axisRect()->rect().contains(pixel.toPoint())) return best;
     double bestDistance =
         m_style == Style::Histogram ? std::numeric_limits<double>::max() : kTolerance;
-    for (int i = 0; i < m_plot->graphCount(); ++i) {
-        QCPGraph* g = m_plot->graph(i);
-        if (!g->visible() || g->data()->isEmpty()) continue;
+    for (int i = 0; i < m_plot->plottableCount(); ++i) {
+        QCPAbstractPlottable* p = m_plot->plottable(i);
+        if (!p->visible()) continue;
+        if (auto* set = qobject_cast<TEquityCurveSet*>(p)) {
+            const auto point = set->nearest(pixel, bestDistance);
+            if (!point || point->distance >= bestDistance) continue;
+            bestDistance = point->distance;
+            best = {nullptr,
+                    set,
+                    static_cast<int>(point->curve),
+                    static_cast<int>(point->index),
+                    static_cast<double>(point->index),
+                    set->curve(point->curve)[point->index]};
+            continue;
+        }
+        auto* g = qobject_cast<QCPGraph*>(p);
+        if (g == nullptr || g->data()->isEmpty()) continue;
         const QCPAxis* keyAxis = g->keyAxis();
         const QCPAxis* valueAxis = g->valueAxis();
         const auto data = g->data();
@@ -174,7 +189,11 @@ TChartInteraction::Hit TChartInteraction::hitAt(const QPointF& pixel) const {
                                     : segmentDistance(pixel, a, b);
         if (distance < bestDistance) {
             bestDistance = distance;
-            best = {g, static_cast<int>(nearest - data->constBegin()), nearest->key,
+            best = {g,
+                    nullptr,
+                    -1,
+                    static_cast<int>(nearest - data->constBegin()),
+                    nearest->key,
                     nearest->value};
         }
     }
@@ -182,10 +201,11 @@ TChartInteraction::Hit TChartInteraction::hitAt(const QPointF& pixel) const {
 }
 
 QString TChartInteraction::readout(const Hit& hit) const {
-    if (hit.graph == nullptr) return {};
+    if (!hit.found()) return {};
     const QLocale locale;
     const QString value = locale.toString(hit.value, 'f', 2);
-    const QString title = seriesTitle(hit.graph);
+    const QString title =
+        hit.curves != nullptr ? curveTitle(hit.curves, hit.curve) : seriesTitle(hit.graph);
     switch (m_style) {
         case Style::Percentile:
             return QStringLiteral("%1\nPercentile %2: %3")
@@ -209,8 +229,8 @@ QString TChartInteraction::hover(const QPointF& pixel) {
     const Hit hit = hitAt(pixel);
     m_lastReadout = readout(hit);
     const bool inside = m_plot->axisRect()->rect().contains(pixel.toPoint());
-    const double x = hit.graph != nullptr ? hit.key : m_plot->xAxis->pixelToCoord(pixel.x());
-    const double y = hit.graph != nullptr ? hit.value : m_plot->yAxis->pixelToCoord(pixel.y());
+    const double x = hit.found() ? hit.key : m_plot->xAxis->pixelToCoord(pixel.x());
+    const double y = hit.found() ? hit.value : m_plot->yAxis->pixelToCoord(pixel.y());
     m_vertical->point1->setCoords(x, 0);
     m_vertical->point2->setCoords(x, 1);
     m_horizontal->point1->setCoords(0, y);
@@ -218,7 +238,7 @@ QString TChartInteraction::hover(const QPointF& pixel) {
     m_marker->position->setCoords(x, y);
     m_vertical->setVisible(inside);
     m_horizontal->setVisible(inside);
-    m_marker->setVisible(hit.graph != nullptr);
+    m_marker->setVisible(hit.found());
     m_layer->replot();
     if (m_lastReadout.isEmpty()) {
         QToolTip::hideText();
@@ -259,24 +279,44 @@ void TChartInteraction::toggleSeries(QCPAbstractPlottable* plottable) {
     m_plot->replot();
 }
 
-QString TChartInteraction::dataText(const QCPGraph* only, QChar separator) const {
+QString TChartInteraction::curveTitle(const TEquityCurveSet* set, int curve) const {
+    return QStringLiteral("%1, trial %2").arg(seriesTitle(set)).arg(curve + 1);
+}
+
+QString TChartInteraction::dataText(const Hit* only, QChar separator) const {
     const bool csv = separator == QLatin1Char(',');
     auto field = [csv](const QString& t) { return csv ? csvField(t) : t; };
     QString text = field(QStringLiteral("Series")) + separator + field(m_plot->xAxis->label()) +
                    separator + field(m_plot->yAxis->label()) + QLatin1Char('\n');
-    for (int i = 0; i < m_plot->graphCount(); ++i) {
-        const QCPGraph* g = m_plot->graph(i);
-        if (only != nullptr ? g != only : !g->visible()) continue;
-        const QString title = field(seriesTitle(g));
-        for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it) {
-            text += title + separator + number(it->key) + separator + number(it->value) +
-                    QLatin1Char('\n');
+    auto addRow = [&](const QString& title, double key, double value) {
+        text += title + separator + number(key) + separator + number(value) + QLatin1Char('\n');
+    };
+    auto addCurve = [&](const TEquityCurveSet* set, int curve) {
+        const QString title = field(curveTitle(set, curve));
+        const std::span<const double> values = set->curve(static_cast<std::size_t>(curve));
+        for (std::size_t k = 0; k < values.size(); ++k) addRow(title, double(k), values[k]);
+    };
+    const bool one = only != nullptr && only->found();
+    for (int i = 0; i < m_plot->plottableCount(); ++i) {
+        const QCPAbstractPlottable* p = m_plot->plottable(i);
+        if (one ? p != only->graph && p != only->curves : !p->visible()) continue;
+        if (const auto* set = qobject_cast<const TEquityCurveSet*>(p)) {
+            if (one) {
+                addCurve(set, only->curve);
+            } else {
+                for (std::size_t c = 0; c < set->curveCount(); ++c)
+                    addCurve(set, static_cast<int>(c));
+            }
+        } else if (const auto* g = qobject_cast<const QCPGraph*>(p)) {
+            const QString title = field(seriesTitle(g));
+            for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it)
+                addRow(title, it->key, it->value);
         }
     }
     return text;
 }
 
-bool TChartInteraction::exportCsv(const QString& path, const QCPGraph* only, QString* error) const {
+bool TChartInteraction::exportCsv(const QString& path, const Hit* only, QString* error) const {
     return TSafeFile::writeAll(path, dataText(only, QLatin1Char(',')).toUtf8(), error);
 }
 
@@ -290,17 +330,17 @@ std::unique_ptr<QMenu> TChartInteraction::contextMenu(const QPointF& pixel) {
     addCommand(QStringLiteral("&Print Chart"), m_commands.printChart);
     if (!menu->isEmpty()) menu->addSeparator();
 
-    const QCPGraph* under = hitAt(pixel).graph;
+    const Hit under = hitAt(pixel);
     menu->addAction(QStringLiteral("Copy &data"), menu.get(), [this, under] {
         if (QClipboard* clipboard = QApplication::clipboard())
-            clipboard->setText(dataText(under, QLatin1Char('\t')));
+            clipboard->setText(dataText(&under, QLatin1Char('\t')));
     });
     if (m_commands.askCsvPath) {
         menu->addAction(QStringLiteral("&Export data as CSV ..."), menu.get(), [this, under] {
             const QString path = m_commands.askCsvPath();
             if (path.isEmpty()) return;
             QString error;
-            if (!exportCsv(path, under, &error) && m_commands.report)
+            if (!exportCsv(path, &under, &error) && m_commands.report)
                 m_commands.report(QStringLiteral("Data not exported: ") + error);
         });
     }

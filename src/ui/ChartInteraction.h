@@ -14,6 +14,7 @@
 #include "QCustomPlotInclude.h"
 
 class QMenu;
+class TEquityCurveSet;
 
 class TChartInteraction : public QObject {
     Q_OBJECT
@@ -38,14 +39,18 @@ class TChartInteraction : public QObject {
 
     void setCommands(const Commands& commands) { m_commands = commands; }
 
+    // A point of a graph, or of one curve of a run's equity curves.
     struct Hit {
         QCPGraph* graph = nullptr;
+        TEquityCurveSet* curves = nullptr;
+        int curve = -1;  // with curves: the trial's curve, from 0
         int index = -1;
         double key = 0;
         double value = 0;
+        bool found() const { return graph != nullptr || curves != nullptr; }
     };
-    // The point of a visible graph nearest to pixel (widget coordinates), when a curve passes
-    // within a few pixels; the histogram answers with the bin under the cursor's column.
+    // The point of a visible graph or curve nearest to pixel (widget coordinates), when a curve
+    // passes within a few pixels; the histogram answers with the bin under the cursor's column.
     Hit hitAt(const QPointF& pixel) const;
     QString readout(const Hit& hit) const;  // "" for no hit
     QString lastReadout() const { return m_lastReadout; }
@@ -59,10 +64,10 @@ class TChartInteraction : public QObject {
     // Hides or shows the plottable with the graphs of its run (or the band it fills to).
     void toggleSeries(QCPAbstractPlottable* plottable);
 
-    // The visible series (only, when given) as rows of series, key and value, with a header
-    // of the axis titles; separator tab or comma (fields quoted as CSV needs).
-    QString dataText(const QCPGraph* only, QChar separator) const;
-    bool exportCsv(const QString& path, const QCPGraph* only, QString* error) const;
+    // The visible series (only the hit's, when given) as rows of series, key and value, with a
+    // header of the axis titles; separator tab or comma (fields quoted as CSV needs).
+    QString dataText(const Hit* only, QChar separator) const;
+    bool exportCsv(const QString& path, const Hit* only, QString* error) const;
 
     // The context menu for a right click at pixel; the caller runs and frees it.
     std::unique_ptr<QMenu> contextMenu(const QPointF& pixel);
@@ -77,6 +82,7 @@ class TChartInteraction : public QObject {
     void hideCrosshair();
     void onRangeChanged();
     QString seriesTitle(const QCPAbstractPlottable* p) const;
+    QString curveTitle(const TEquityCurveSet* set, int curve) const;  // "Run 1, trial 3"
 
     QCustomPlot* m_plot;
     Style m_style = Style::Other;

@@ -1,6 +1,5 @@
 #include "ResultChart.h"
 
-#include <QHash>
 #include <QLocale>
 #include <QSharedPointer>
 #include <QVector>
@@ -9,7 +8,6 @@
 #include <cmath>
 
 #include "ChartInteraction.h"
-#include "CurveDensity.h"
 #include "engine/ResultChartData.h"
 
 namespace {
@@ -47,8 +45,7 @@ class TLocaleTicker : public QCPAxisTicker {
     }
 };
 
-constexpr const char* kCurveIndex = "varsoloCurve";  // a trial's curve: its index in the chart
-constexpr const char* kMedian = "varsoloMedian";     // a run's median curve
+constexpr const char* kMedian = "varsoloMedian";  // a run's median curve
 
 QPen seriesPen(const QColor& color) {
     QPen pen(color);
@@ -103,12 +100,9 @@ TResultChart::TResultChart(Kind kind, const QString& title, const QString& botto
         xAxis->setTicker(ticker);
         xAxis->setRange(0, 100);
     }
-    if (kind == Kind::EquityCurves) {
-        // Translucent curves are drawn as one density image per run under the medians; the
-        // curves' own layer is then not drawn.
+    // Every run's curves lie under every run's median.
+    if (kind == Kind::EquityCurves)
         addLayer(QStringLiteral("curves"), layer(QStringLiteral("main")), QCustomPlot::limBelow);
-        new TCurveDensity(this, TChartInteraction::RunProperty, kCurveIndex);
-    }
     if (kind == Kind::EquityBands) {
         // The bands are few and wide: smooth edges cost nothing here.
         setNotAntialiasedElements(QCP::aeNone);
@@ -255,56 +249,54 @@ void TResultChart::plotHistogram(const THistogramData& histogram) {
 
 void TResultChart::addEquityCurves(const std::vector<double>& points,
                                    const std::vector<std::size_t>& start, const QString& runTitle) {
-    if (start.size() < 2) return;
-    const std::size_t count = start.size() - 1;
+    addEquityCurves(std::make_shared<const TEquityCurveSet::Curves>(
+                        TEquityCurveSet::Curves{{points.begin(), points.end()}, start}),
+                    runTitle);
+}
+
+void TResultChart::addEquityCurves(std::shared_ptr<const TEquityCurveSet::Curves> curves,
+                                   const QString& runTitle) {
+    if (!curves || curves->start.size() < 2) return;
     const int run = ++m_curveRuns;
     const QString title = runTitle.isEmpty() ? QStringLiteral("Run %1").arg(run) : runTitle;
-    std::size_t longest = 0;
-    for (std::size_t c = 0; c < count; ++c) {
-        const std::size_t from = start[c];
-        const std::size_t to = std::min(start[c + 1], points.size());
-        if (to <= from) continue;
-        longest = std::max(longest, to - from);
-        QVector<QCPGraphData> data(static_cast<qsizetype>(to - from));
-        for (std::size_t k = from; k < to; ++k) {
-            data[static_cast<qsizetype>(k - from)] =
-                QCPGraphData(static_cast<double>(k - from), points[k]);
-        }
-        QCPGraph* g = addGraph();
-        g->setLayer(QStringLiteral("curves"));
-        g->setProperty(kCurveIndex, graphCount() - 1);
-        g->setProperty(TChartInteraction::RunProperty, run);
-        g->setProperty(TChartInteraction::SeriesTitleProperty,
-                       QStringLiteral("%1, trial %2").arg(title).arg(c + 1));
-        g->setAdaptiveSampling(true);
-        g->data()->set(data, true);
-    }
-    if (longest > 0) {
-        // At each trade, the median of the curves that reach it.
-        QVector<QCPGraphData> median(static_cast<qsizetype>(longest));
-        std::vector<double> column;
-        column.reserve(count);
-        for (std::size_t k = 0; k < longest; ++k) {
-            column.clear();
-            for (std::size_t c = 0; c < count; ++c) {
-                const std::size_t at = start[c] + k;
-                if (at < std::min(start[c + 1], points.size())) column.push_back(points[at]);
-            }
-            const auto mid = column.begin() + static_cast<std::ptrdiff_t>(column.size() / 2);
-            std::nth_element(column.begin(), mid, column.end());
-            double m = *mid;
-            if (column.size() % 2 == 0) m = (m + *std::max_element(column.begin(), mid)) / 2;
-            median[static_cast<qsizetype>(k)] = QCPGraphData(static_cast<double>(k), m);
-        }
+    // In the palette's colours, the curves go on where the earlier runs' left off.
+    auto* set = new TEquityCurveSet(xAxis, yAxis, std::move(curves),
+                                    static_cast<int>(curveCount() % PaletteSize));
+    set->setLayer(QStringLiteral("curves"));
+    set->setProperty(TChartInteraction::RunProperty, run);
+    set->setProperty(TChartInteraction::SeriesTitleProperty, title);
+    if (set->longestCurve() > 0) {
+        const std::vector<double> values = set->median();
         QCPGraph* g = addGraph();
         g->setProperty(kMedian, true);
         g->setProperty(TChartInteraction::RunProperty, run);
         g->setProperty(TChartInteraction::SeriesTitleProperty, title + QStringLiteral(", median"));
-        g->data()->set(median, true);
+        g->data()->set(lineData(values), true);
     }
     styleCurves();
     xAxis->rescale();
     fitValueAxis(false, false);
+}
+
+QList<TEquityCurveSet*> TResultChart::curveSets() const {
+    QList<TEquityCurveSet*> sets;
+    // QCustomPlot hands out its plottables through a non-const accessor only.
+    auto* self = const_cast<TResultChart*>(this);
+    for (int i = 0; i < plottableCount(); ++i) {
+        if (auto* set = qobject_cast<TEquityCurveSet*>(self->plottable(i))) sets.append(set);
+    }
+    return sets;
+}
+
+std::size_t TResultChart::curveCount() const {
+    std::size_t n = 0;
+    for (const TEquityCurveSet* set : curveSets()) n += set->curveCount();
+    return n;
+}
+
+int TResultChart::seriesCount() const {
+    if (m_kind == Kind::EquityCurves) return static_cast<int>(curveCount());
+    return graphCount();
 }
 
 void TResultChart::setTranslucentCurves(bool translucent) {
@@ -315,38 +307,27 @@ void TResultChart::setTranslucentCurves(bool translucent) {
 
 void TResultChart::styleCurves() {
     if (m_kind != Kind::EquityCurves) return;
-    layer(QStringLiteral("curves"))->setVisible(!m_translucent);
-    if (auto* density = findChild<TCurveDensity*>()) density->setVisible(m_translucent);
-    // Dense enough to show where most curves run, light enough that single ones stay visible.
-    QHash<int, int> curvesOfRun;
-    for (int i = 0; i < graphCount(); ++i) {
-        if (!graph(i)->property(kMedian).isValid())
-            ++curvesOfRun[graph(i)->property(TChartInteraction::RunProperty).toInt()];
+    for (TEquityCurveSet* set : curveSets()) {
+        // Dense enough to show where most curves run, light enough that single ones stay
+        // visible.
+        QColor c = paletteColor(set->property(TChartInteraction::RunProperty).toInt() - 1);
+        c.setAlpha(
+            std::clamp(2000 / std::max<int>(1, static_cast<int>(set->curveCount())), 12, 160));
+        set->setPen(seriesPen(c));
+        set->setTranslucent(m_translucent);
     }
     for (int i = 0; i < graphCount(); ++i) {
         QCPGraph* g = graph(i);
-        const int run = g->property(TChartInteraction::RunProperty).toInt();
-        const QColor runColor = paletteColor(run - 1);
-        if (g->property(kMedian).isValid()) {
-            QPen pen(runColor.darker(160));
-            pen.setWidthF(2.5);
-            g->setPen(pen);
-            g->setVisible(m_translucent);
-            continue;
-        }
-        if (!m_translucent) {
-            g->setPen(seriesPen(paletteColor(g->property(kCurveIndex).toInt())));
-            continue;
-        }
-        QColor c = runColor;
-        c.setAlpha(std::clamp(2000 / std::max(1, curvesOfRun.value(run)), 12, 160));
-        g->setPen(seriesPen(c));
+        if (!g->property(kMedian).isValid()) continue;
+        QPen pen(paletteColor(g->property(TChartInteraction::RunProperty).toInt() - 1).darker(160));
+        pen.setWidthF(2.5);
+        g->setPen(pen);
+        g->setVisible(m_translucent);
     }
 }
 
 void TResultChart::clearChart() {
-    // clearGraphs frees from the back; a whole-list clear avoids per-graph list searches.
-    clearGraphs();
+    clearPlottables();
     legend->clearItems();
     m_curveRuns = 0;
     removeOriginalOrder();

@@ -4,11 +4,14 @@
 // curves, the position histogram, equity bands). The chart owns its graphs and items. Nothing
 // here replots: the caller replots once after a whole run has been drawn.
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "EquityCurveSet.h"
 #include "QCustomPlotInclude.h"
 #include "common/MyDoubleList.h"
 #include "engine/HistogramData.h"
@@ -49,12 +52,18 @@ class TResultChart : public QCustomPlot {
     // caption; the value axis is fitted with the margin above only.
     void plotHistogram(const THistogramData& histogram);
 
-    // Adds curve i from points[start[i] .. start[i + 1]) at x = 0, 1, 2, ...;
-    // start holds count + 1 offsets into points, and then the run's median curve (of the
-    // curves that reach each trade), drawn on top and shown with translucent curves only.
+    // Adds one run's curves (curve i from points[start[i] .. start[i + 1]) at x = 0, 1, 2,
+    // ...), kept once and shared, and then the run's median curve (of the curves that reach
+    // each trade), drawn over every run's curves and shown with translucent curves only.
     // Both axes are then fitted to all curves.
+    void addEquityCurves(std::shared_ptr<const TEquityCurveSet::Curves> curves,
+                         const QString& runTitle = QString());
+    // The same from a copy of points and start.
     void addEquityCurves(const std::vector<double>& points, const std::vector<std::size_t>& start,
                          const QString& runTitle = QString());
+    // Equity curves: every run's curves, oldest run first, and how many curves they hold.
+    QList<TEquityCurveSet*> curveSets() const;
+    std::size_t curveCount() const;
     // Translucent: every run's curves in one see-through colour of the palette, its median
     // opaque on top; else each curve in the next palette colour, without medians.
     void setTranslucentCurves(bool translucent);
@@ -78,15 +87,16 @@ class TResultChart : public QCustomPlot {
                          const QString& runTitle, int runTrials);
     QString noteText() const;
 
-    // Removes and frees every graph and the original-order line; axis ranges and titles stay
-    // as they are.
+    // Removes and frees every graph, curve set and the original-order line; axis ranges and titles
+    // stay as they are.
     void clearChart();
 
     // Sets the left axis to the value range of all graphs, widened by a fiftieth of its
     // span above and/or below; with neither margin the axis rescales itself.
     void fitValueAxis(bool marginAbove, bool marginBelow);
 
-    int seriesCount() const { return graphCount(); }
+    // Series shown: equity curves count one per trial, other charts one per graph.
+    int seriesCount() const;
 
   private:
     QColor nextSeriesColor() const;

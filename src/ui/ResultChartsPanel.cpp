@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "DependenceView.h"
+#include "EquityCurveSet.h"
 #include "ResultChart.h"
 #include "settings/ControlNames.h"
 #include "settings/ResultColumnTable.h"
@@ -113,10 +114,18 @@ TResultChart* TResultChartsPanel::activeChart() const {
     return page != nullptr ? page->findChild<TResultChart*>() : nullptr;
 }
 
-void TResultChartsPanel::PublishRun(const TRunOutcome& o) {
+void TResultChartsPanel::PublishRun(TRunOutcome& o) {
     auto c = [this](QLatin1String n) { return m_chartsByName.value(n); };
     if (o.hasEquityCurves) {
-        c(Ctl::Chart_EquityCurves)->addEquityCurves(o.curvePoints, o.curveStart, o.title);
+        auto curves = std::make_shared<TEquityCurveSet::Curves>();
+        curves->points = std::move(o.curvePoints);
+        curves->start = std::move(o.curveStart);
+        o.curvePoints = {};
+        o.curveStart = {};
+        // Room reserved for trials that then stopped early is given back.
+        if (curves->points.capacity() - curves->points.size() > curves->points.size() / 8)
+            curves->points.shrink_to_fit();
+        c(Ctl::Chart_EquityCurves)->addEquityCurves(std::move(curves), o.title);
     }
     for (const TResultColumnInfo& row : TResultColumnTable::rows()) {
         TResultChart* chart = c(row.chart);

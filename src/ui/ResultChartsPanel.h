@@ -24,8 +24,10 @@ class TResultChartsPanel : public QTabWidget {
 
     // Draws a finished run, one replot per chart it changed: a curve on each percentile chart
     // with the original order's line (removed for a run without one), its bands when it has
-    // them, its equity curves when it has them, and its histogram.
-    void PublishRun(const TRunOutcome& outcome);
+    // them, its equity curves when it has them, and its histogram. The equity curves move from
+    // the outcome to their chart (the outcome keeps none); the rest is only read.
+    void PublishRun(TRunOutcome& outcome);
+    void PublishRun(TRunOutcome&& outcome) { PublishRun(outcome); }
     void ClearAllCharts();
     void ApplyChartTitles(bool shown);
     void ApplyChartLegends(bool shown);  // on the percentile charts, the only ones with legends

@@ -54,7 +54,7 @@ const Case kCases[] = {
 
 struct Result {
     std::array<MyDoubleList, 6> columns;
-    std::vector<double> curvePoints;
+    TCurvePoints curvePoints;
     std::vector<std::size_t> curveStart;
     TEquityBands bands;
     quint32 finalState = 0;
@@ -92,7 +92,10 @@ std::vector<quint64> bits(const double* v, std::size_t n) {
     std::memcpy(out.data(), v, n * sizeof(double));
     return out;
 }
-std::vector<quint64> bits(const std::vector<double>& v) { return bits(v.data(), v.size()); }
+template <typename Values>
+std::vector<quint64> bits(const Values& v) {
+    return bits(v.data(), v.size());
+}
 
 void expectSame(const Result& a, const Result& b, const std::string& what) {
     for (std::size_t i = 0; i < 6; ++i)

@@ -21,6 +21,7 @@
 #include "ui/AVMessageDlgForm.h"
 #include "ui/ChartInteraction.h"
 #include "ui/DirectoryControl.h"
+#include "ui/EquityCurveSet.h"
 #include "ui/MonteCarloForm.h"
 #include "ui/ResultChart.h"
 #include "ui/ResultChartsPanel.h"
@@ -168,27 +169,38 @@ TEST_F(ChartInteractionTest, LegendGoesBesideThePlotAreaAndBack) {
     EXPECT_TRUE(m_chart->axisRect()->rect().contains(m_chart->legend->outerRect()));
 }
 
+// Pixels of picture in exactly colour.
+int pixelsOf(const QImage& picture, const QColor& colour) {
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) n += picture.pixelColor(x, y) == colour;
+    return n;
+}
+
 TEST(EquityCurveStyle, TranslucentRunsShareAColourUnderTheirMedian) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     TResultChart chart(TResultChart::Kind::EquityCurves, QStringLiteral("Equity Curves"),
                        QStringLiteral("Trades"), QStringLiteral("Total Equity"));
+    chart.resize(400, 300);
     // Three curves of 3, 3 and 2 points; the medians of (1, 5, 3), (2, 8, 2) and (3, 13).
     const std::vector<double> points = {1, 2, 3, 5, 8, 13, 3, 2};
     chart.addEquityCurves(points, {0, 3, 6, 8}, QStringLiteral("Run 1"));
-    ASSERT_EQ(chart.graphCount(), 4);
-    const QCPGraph* median = chart.graph(3);
+    ASSERT_EQ(chart.curveSets().size(), 1);
+    const TEquityCurveSet* set = chart.curveSets().front();
+    EXPECT_EQ(chart.seriesCount(), 3);
+    ASSERT_EQ(chart.graphCount(), 1);
+    const QCPGraph* median = chart.graph(0);
     EXPECT_TRUE(median->visible());
     EXPECT_DOUBLE_EQ(median->data()->at(0)->value, 3.0);
     EXPECT_DOUBLE_EQ(median->data()->at(1)->value, 2.0);
     EXPECT_DOUBLE_EQ(median->data()->at(2)->value, 8.0);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_LT(chart.graph(i)->pen().color().alpha(), 255);
-        EXPECT_EQ(chart.graph(i)->pen().color().rgb(), chart.graph(0)->pen().color().rgb());
-    }
-    // The curves are drawn as one density image of the run's colour; their own layer is not.
-    EXPECT_FALSE(chart.layer(QStringLiteral("curves"))->visible());
-    const QImage picture = chart.toPixmap(400, 300).toImage();
-    const QColor runColour = chart.graph(0)->pen().color();
+    EXPECT_LT(set->pen().color().alpha(), 255);
+    EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, 2.0);
+
+    // The curves are drawn as one see-through image of the run's colour.
+    chart.replot();
+    const QImage picture = chart.toPixmap().toImage();
+    const QColor runColour = set->pen().color();
     int tinted = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
@@ -199,16 +211,61 @@ TEST(EquityCurveStyle, TranslucentRunsShareAColourUnderTheirMedian) {
         }
     EXPECT_GT(tinted, 100);
 
+    // The cursor over the second curve's last point names it; its data alone is copied.
     auto* interaction = TChartInteraction::attach(&chart);
-    const TChartInteraction::Hit hit{chart.graph(1), 2, 2, 13};
-    EXPECT_EQ(interaction->readout(hit), QStringLiteral("Run 1, trial 2\nTrade 2: equity 13.00"));
+    chart.replot();
+    const QPointF at(chart.xAxis->coordToPixel(2) - 2, chart.yAxis->coordToPixel(13) + 1);
+    const TChartInteraction::Hit hit = interaction->hitAt(at);
+    EXPECT_EQ(interaction->hover(at), QStringLiteral("Run 1, trial 2\nTrade 2: equity 13.00"));
+    EXPECT_EQ(interaction->dataText(&hit, QLatin1Char('\t')).toStdString(),
+              std::string("Series\tTrades\tTotal Equity\nRun 1, trial 2\t0\t5\n"
+                          "Run 1, trial 2\t1\t8\nRun 1, trial 2\t2\t13\n"));
+    EXPECT_EQ(interaction->dataText(nullptr, QLatin1Char(',')).count(QLatin1Char('\n')),
+              1 + 8 + 3);  // header, every curve's points, the median's
 
+    // In the palette's colours each curve takes its own, and no median is shown.
     chart.setTranslucentCurves(false);
-    EXPECT_TRUE(chart.layer(QStringLiteral("curves"))->visible());
-    EXPECT_FALSE(chart.graph(3)->visible());
-    EXPECT_EQ(chart.graph(0)->pen().color().alpha(), 255);
-    EXPECT_NE(chart.graph(0)->pen().color(), chart.graph(1)->pen().color());
+    EXPECT_FALSE(median->visible());
+    chart.replot();
+    const QImage opaque = chart.toPixmap().toImage();
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GT(pixelsOf(opaque, TResultChart::paletteColor(c)), 20) << "curve " << c;
+    EXPECT_EQ(pixelsOf(opaque, TResultChart::paletteColor(3)), 0);
     QLocale::setDefault(QLocale::system());
+}
+
+TEST(EquityCurveStyle, ARunsCurvesAreKeptOnceAndRedrawnForANewRange) {
+    TResultChartsPanel pages(new QWidget);
+    TResultChart* chart = pages.chart(QStringLiteral("Chart_EquityCurves"));
+    chart->resize(500, 350);
+    TRunOutcome run;
+    run.title = QStringLiteral("Run 1/1 1:1:1");
+    run.hasEquityCurves = true;
+    run.curvePoints.reserve(200 * 51);  // as a run reserves them
+    for (int c = 0; c < 200; ++c) {
+        run.curveStart.push_back(run.curvePoints.size());
+        for (int k = 0; k <= 50; ++k) run.curvePoints.push_back(1000 + (c - 100) * k);
+    }
+    run.curveStart.push_back(run.curvePoints.size());
+    const double* stored = run.curvePoints.data();
+    pages.PublishRun(run);
+    // The chart holds the run's own points; the outcome keeps none.
+    ASSERT_EQ(chart->curveSets().size(), 1);
+    EXPECT_EQ(chart->curveSets().front()->curve(0).data(), stored);
+    EXPECT_TRUE(run.curvePoints.empty());
+    EXPECT_EQ(chart->curveCount(), 200u);
+
+    // A zoomed range draws the curves anew: the fan's outer curves leave the picture.
+    chart->replot();
+    const QCPRange home = chart->yAxis->range();
+    const QImage whole = chart->toPixmap().toImage();
+    chart->yAxis->setRange(900, 1100);
+    chart->replot();
+    const QImage zoomed = chart->toPixmap().toImage();
+    EXPECT_NE(whole, zoomed);
+    chart->yAxis->setRange(home);
+    chart->replot();
+    EXPECT_EQ(chart->toPixmap().toImage(), whole);
 }
 
 TEST(ChartMenuChoices, LegendOutsideAndCurveStyleRoundTripThroughStartupIni) {

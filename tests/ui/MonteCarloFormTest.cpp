@@ -453,9 +453,11 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
         }
     }
 
-    ASSERT_EQ(curves->graphCount(), 41);  // the trials' curves and the run's median
-    EXPECT_DOUBLE_EQ(curves->graph(0)->data()->at(0)->key, 0.0);
-    EXPECT_DOUBLE_EQ(curves->graph(0)->data()->at(0)->value, 10000.0);
+    // One curve per trial, and the run's median.
+    ASSERT_EQ(curves->curveCount(), 40u);
+    EXPECT_EQ(curves->seriesCount(), 40);
+    EXPECT_EQ(curves->graphCount(), 1);
+    EXPECT_DOUBLE_EQ(curves->curveSets().front()->curve(0)[0], 10000.0);
 
     // Second run with the same seed: a second, identical curve per chart; one histogram.
     form->menuItem(QStringLiteral("Start1"))->trigger();
@@ -468,12 +470,13 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
         }
     }
     EXPECT_EQ(histogram->graphCount(), 1);
-    EXPECT_EQ(curves->graphCount(), 82);
+    EXPECT_EQ(curves->curveCount(), 80u);
+    EXPECT_EQ(curves->graphCount(), 2);
 
     const QCPRange equityRange = equity->yAxis->range();
     form->menuItem(QStringLiteral("Clear1"))->trigger();
     for (TResultChart* c : form->resultPages()->charts())
-        EXPECT_EQ(c->graphCount(), 0) << c->objectName().toStdString();
+        EXPECT_EQ(c->plottableCount(), 0) << c->objectName().toStdString();
     // Clearing leaves the axes and the histogram caption alone.
     EXPECT_EQ(histogram->xAxis->label(), caption);
     EXPECT_DOUBLE_EQ(equity->yAxis->range().lower, equityRange.lower);
