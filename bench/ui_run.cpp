@@ -1,8 +1,9 @@
 // Start pressed to charts drawn in the real main window (offscreen): 1,000 trials of 1,000
-// positions without equity curves, 1,000 and 10,000 with them; a later repaint of the Equity
-// Curves page holding 10,000 curves; the memory held after three such runs. The chart page in
-// front is drawn at its real size; every chart is replotted once per run. VmHWM_MB is the
-// process's peak resident memory, VmRSS_MB what it holds.
+// positions without equity curves, 1,000 and 10,000 with them (translucent, and 10,000 in the
+// palette's colours); a later repaint of the Equity Curves page holding 10,000 curves; the
+// memory held after three such runs. The chart page in front is drawn at its real size; every
+// chart is replotted once per run. VmHWM_MB is the process's peak resident memory, VmRSS_MB
+// what it holds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -62,6 +63,12 @@ void BM_StartToChartsDrawn_NoCurves(benchmark::State& state) { runStart(state, f
 void BM_StartToChartsDrawn_EquityCurves(benchmark::State& state) {
     runStart(state, true, int(state.range(0)));
 }
+// The same with every curve in its own palette colour instead of translucent.
+void BM_StartToChartsDrawn_PaletteCurves(benchmark::State& state) {
+    g_form->resultPages()->ApplyTranslucentCurves(false);
+    runStart(state, true, int(state.range(0)));
+    g_form->resultPages()->ApplyTranslucentCurves(true);
+}
 
 // A repaint of the Equity Curves page after a run of 10,000 curves (a tab change, a resize).
 void BM_RepaintEquityCurves(benchmark::State& state) {
@@ -88,6 +95,10 @@ void BM_ThreeRunsWithCurves(benchmark::State& state) {
 BENCHMARK(BM_StartToChartsDrawn_NoCurves)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartToChartsDrawn_EquityCurves)
     ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_StartToChartsDrawn_PaletteCurves)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
