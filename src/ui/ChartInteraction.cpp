@@ -283,7 +283,8 @@ QString TChartInteraction::curveTitle(const TEquityCurveSet* set, int curve) con
     return QStringLiteral("%1, trial %2").arg(seriesTitle(set)).arg(curve + 1);
 }
 
-QString TChartInteraction::dataText(const Hit* only, QChar separator) const {
+bool TChartInteraction::writeData(const Hit* only, QChar separator,
+                                  const std::function<bool(const QString&)>& write) const {
     const bool csv = separator == QLatin1Char(',');
     auto field = [csv](const QString& t) { return csv ? csvField(t) : t; };
     QString text = field(QStringLiteral("Series")) + separator + field(m_plot->xAxis->label()) +
@@ -291,10 +292,17 @@ QString TChartInteraction::dataText(const Hit* only, QChar separator) const {
     auto addRow = [&](const QString& title, double key, double value) {
         text += title + separator + number(key) + separator + number(value) + QLatin1Char('\n');
     };
+    // Handed on a series at a time, so that thousands of curves never sit in one text.
+    auto flush = [&] {
+        const bool ok = write(text);
+        text.clear();
+        return ok;
+    };
     auto addCurve = [&](const TEquityCurveSet* set, int curve) {
         const QString title = field(curveTitle(set, curve));
         const std::span<const double> values = set->curve(static_cast<std::size_t>(curve));
         for (std::size_t k = 0; k < values.size(); ++k) addRow(title, double(k), values[k]);
+        return flush();
     };
     const bool one = only != nullptr && only->found();
     for (int i = 0; i < m_plot->plottableCount(); ++i) {
@@ -302,22 +310,40 @@ QString TChartInteraction::dataText(const Hit* only, QChar separator) const {
         if (one ? p != only->graph && p != only->curves : !p->visible()) continue;
         if (const auto* set = qobject_cast<const TEquityCurveSet*>(p)) {
             if (one) {
-                addCurve(set, only->curve);
+                if (!addCurve(set, only->curve)) return false;
             } else {
                 for (std::size_t c = 0; c < set->curveCount(); ++c)
-                    addCurve(set, static_cast<int>(c));
+                    if (!addCurve(set, static_cast<int>(c))) return false;
             }
         } else if (const auto* g = qobject_cast<const QCPGraph*>(p)) {
             const QString title = field(seriesTitle(g));
             for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it)
                 addRow(title, it->key, it->value);
+            if (!flush()) return false;
         }
     }
+    return flush();
+}
+
+QString TChartInteraction::dataText(const Hit* only, QChar separator) const {
+    QString text;
+    writeData(only, separator, [&text](const QString& part) {
+        text += part;
+        return true;
+    });
     return text;
 }
 
 bool TChartInteraction::exportCsv(const QString& path, const Hit* only, QString* error) const {
-    return TSafeFile::writeAll(path, dataText(only, QLatin1Char(',')).toUtf8(), error);
+    TSafeFile file(path);
+    const bool written = file.open() &&
+                         writeData(only, QLatin1Char(','),
+                                   [&file](const QString& part) {
+                                       return part.isEmpty() || file.write(part.toUtf8());
+                                   }) &&
+                         file.commit();
+    if (!written && error != nullptr) *error = file.error();
+    return written;
 }
 
 std::unique_ptr<QMenu> TChartInteraction::contextMenu(const QPointF& pixel) {

@@ -83,6 +83,9 @@ class TChartInteraction : public QObject {
     void onRangeChanged();
     QString seriesTitle(const QCPAbstractPlottable* p) const;
     QString curveTitle(const TEquityCurveSet* set, int curve) const;  // "Run 1, trial 3"
+    // dataText's rows handed to write a part at a time; false when write failed.
+    bool writeData(const Hit* only, QChar separator,
+                   const std::function<bool(const QString&)>& write) const;
 
     QCustomPlot* m_plot;
     Style m_style = Style::Other;
