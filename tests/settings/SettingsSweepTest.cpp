@@ -58,7 +58,7 @@ TEST_F(SettingsSweep, EachPointIsTheRunWithItsValueAndTheSweepsSeed) {
         TFormRules::setFlag(m_form, QLatin1String(c.model), true);
         TSweepSpec spec{QLatin1String(c.key), false, c.from, c.to, c.step};
         std::vector<TRunOutcome> kept;
-        const TSweepOutcome sweep = TSettingsSweep::run(m_form, spec, nullptr, {}, 2, &kept);
+        const TSweepOutcome sweep = TSettingsSweep::run(m_form, spec, nullptr, 2, &kept);
         ASSERT_TRUE(sweep.ok) << c.key << ": " << sweep.message.toStdString();
         ASSERT_EQ(sweep.points.size(), 5u) << c.key;
         for (std::size_t i = 0; i < 5; ++i) {
@@ -78,8 +78,7 @@ TEST_F(SettingsSweep, TheFiveSizingModels) {
     TFormRules::setFlag(m_form, QStringLiteral("CB_UseRandomSeed"), true);
     m_form.setControlText(QStringLiteral("Edit_SeedValue"), QStringLiteral("-7"));
     std::vector<TRunOutcome> kept;
-    const TSweepOutcome sweep =
-        TSettingsSweep::run(m_form, {{}, true, 0, 0, 0}, nullptr, {}, 3, &kept);
+    const TSweepOutcome sweep = TSettingsSweep::run(m_form, {{}, true, 0, 0, 0}, nullptr, 3, &kept);
     ASSERT_TRUE(sweep.ok) << sweep.message.toStdString();
     EXPECT_EQ(sweep.param, "model");
     EXPECT_EQ(sweep.seed, -7);
