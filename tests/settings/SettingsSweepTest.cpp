@@ -9,6 +9,7 @@
 #include "settings/SettingsRun.h"
 #include "settings/SettingsSweep.h"
 #include "support/LocalText.h"
+#include "support/StoppingForm.h"
 
 namespace {
 class SettingsSweep : public ::testing::Test {
@@ -122,5 +123,19 @@ TEST_F(SettingsSweep, RefusalsNameTheirValue) {
     EXPECT_EQ(texts.size(), 1000);
     EXPECT_TRUE(TSettingsSweep::values({"Trials", false, 0.1, 0.3, 0.1}, texts, message));
     EXPECT_EQ(texts, (QStringList{localText("0.1"), localText("0.2"), localText("0.3")}));
+}
+// A stop from the form's runTrials ends the sweep as cancelled, with no points and no refusal.
+TEST_F(SettingsSweep, AStopFromTheFormCancelsTheSweep) {
+    TStoppingForm form(40);
+    static_cast<TMapSettingsForm&>(form) = m_form;
+    form.setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("20000"));
+    const TSweepOutcome sweep = TSettingsSweep::run(form, {{}, true, 0, 0, 0}, nullptr, 2);
+    EXPECT_TRUE(form.stopped());
+    EXPECT_TRUE(sweep.cancelled);
+    EXPECT_FALSE(sweep.ok);
+    EXPECT_EQ(sweep.message, QStringLiteral("Sweep cancelled"));
+    EXPECT_TRUE(sweep.points.empty());
+    EXPECT_LT(form.highest(), 80);
+    EXPECT_TRUE(form.messages().isEmpty());
 }
 }  // namespace
