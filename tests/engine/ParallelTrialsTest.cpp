@@ -224,20 +224,25 @@ TEST(ParallelTrials, LongRunsRestartAndStitchExactly) {
     }
 }
 
-// A stop set from the progress callback ends each way part-way: the trials it had not reached
-// are never written. The serial loop stops right after the trial that reported; chains stop at
-// the end of a round.
+// A stop ends each way part-way: the trials it had not reached are never written. Set from the
+// progress callback, it is seen by the serial loop right after the trial that reported, by
+// speculation at the next group (one thread, so that the reporter is the only worker and the
+// test does not hang on the scheduler) and by the chains at the end of a round. Set before the
+// run, no thread takes any work.
 TEST(ParallelTrials, AStopEndsEveryWayPartWay) {
     const Case never{"never stop", {-130, -40, 0, 25, 60, 170, 220}, 60, 20000, 10000, 0, 0};
     const Case rounds{"two rounds", {-700, -90, 40, 200}, 3, (1 << 20) + 300, 3000, 2500, 0};
+    constexpr int kBeforeTheRun = -1;
     const struct {
         Strategy strategy;
         const Case* c;
+        int workers;
         int stopAt;  // percent
     } ways[] = {
-        {Strategy::Serial, &never, 25},
-        {Strategy::Speculative, &never, 25},
-        {Strategy::Chains, &rounds, 1},
+        {Strategy::Serial, &never, 1, 25},
+        {Strategy::Speculative, &never, 1, 25},
+        {Strategy::Speculative, &never, 2, kBeforeTheRun},
+        {Strategy::Chains, &rounds, 2, 1},
     };
     for (const auto& w : ways) {
         const Case& c = *w.c;
@@ -255,10 +260,10 @@ TEST(ParallelTrials, AStopEndsEveryWayPartWay) {
             columns[i].assign(n, std::nan(""));
             out.columns[i] = columns[i].data();
         }
-        std::atomic<bool> stop{false};
+        std::atomic<bool> stop{w.stopAt == kBeforeTheRun};
         std::size_t stoppedAfter = 0;  // trials the reported percentage stands for
         TParallelTrials::run(
-            setup, c.trials, 5, 2, out,
+            setup, c.trials, 5, w.workers, out,
             [&](int p) {
                 if (p >= w.stopAt && !stop) {
                     stop = true;
@@ -266,23 +271,27 @@ TEST(ParallelTrials, AStopEndsEveryWayPartWay) {
                 }
             },
             w.strategy, &stop);
-        const std::string what = std::to_string(int(w.strategy));
+        const std::string what =
+            std::to_string(int(w.strategy)) + ", stop at " + std::to_string(w.stopAt);
         ASSERT_TRUE(stop) << what;
         const auto isWritten = [](double v) { return !std::isnan(v); };
         const std::size_t written = static_cast<std::size_t>(
             std::count_if(columns[0].begin(), columns[0].end(), isWritten));
+        if (w.stopAt == kBeforeTheRun) {
+            EXPECT_EQ(written, 0u) << what;
+            continue;
+        }
         EXPECT_GE(written, stoppedAfter) << what;
         EXPECT_FALSE(isWritten(columns[0].back())) << what;
-        if (w.strategy == Strategy::Speculative) {
-            // Past the reported trials, no more than the groups in flight.
-            EXPECT_LT(written, n / 2) << what;
-        } else {
-            // The serial loop and the chains fill trials in order.
-            EXPECT_TRUE(std::all_of(columns[0].begin(), columns[0].begin() + written, isWritten))
-                << what;
-        }
+        // Trials are filled in order.
+        EXPECT_TRUE(std::all_of(columns[0].begin(), columns[0].begin() + written, isWritten))
+            << what;
         if (w.strategy == Strategy::Serial) {
             EXPECT_EQ(written, stoppedAfter + 1) << what;
+        }
+        if (w.strategy == Strategy::Speculative) {
+            // Past the reported trials, at most the group that was running.
+            EXPECT_LE(written, stoppedAfter + 1 + TTrialBatch::kMaxGroup) << what;
         }
     }
 }

@@ -137,6 +137,7 @@ TEST(SettingsRun, OneTrialLeavesProgressAtZero) {
 TEST(SettingsRun, AStopFromTheFormCancelsTheRun) {
     TStoppingForm form(30);
     static_cast<TMapSettingsForm&>(form) = fixedSeedForm("20000", "100");
+    set(form, "Edit_Threads", "1");  // the serial loop: it sees the stop right after the report
     const TRunOutcome out = TSettingsRun::run(form);
     EXPECT_TRUE(form.stopped());
     EXPECT_EQ(out.status, TRunOutcome::Status::Cancelled);

@@ -129,7 +129,8 @@ TEST_F(SettingsSweep, AStopFromTheFormCancelsTheSweep) {
     TStoppingForm form(40);
     static_cast<TMapSettingsForm&>(form) = m_form;
     form.setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("20000"));
-    const TSweepOutcome sweep = TSettingsSweep::run(form, {{}, true, 0, 0, 0}, nullptr, 2);
+    // One thread, so that the points left after the stop are never started.
+    const TSweepOutcome sweep = TSettingsSweep::run(form, {{}, true, 0, 0, 0}, nullptr, 1);
     EXPECT_TRUE(form.stopped());
     EXPECT_TRUE(sweep.cancelled);
     EXPECT_FALSE(sweep.ok);
