@@ -27,7 +27,7 @@ void BM_Sweep50(benchmark::State& state) {
     spec.step = 1;
     const unsigned threads = static_cast<unsigned>(state.range(0));
     for (auto _ : state) {
-        const TSweepOutcome out = TSettingsSweep::run(form, spec, nullptr, {}, threads);
+        const TSweepOutcome out = TSettingsSweep::run(form, spec, nullptr, threads);
         if (!out.ok || out.points.size() != 50) {
             state.SkipWithError("the sweep did not go through");
             break;

@@ -38,6 +38,10 @@ int TRunOutcomeReporter::reportFailure(const TRunOutcome& outcome, const TMapSet
         }
         return CliExit::Refused;
     }
+    if (outcome.status == TRunOutcome::Status::Cancelled) {
+        err << outcome.message.toLocal8Bit().constData() << '\n';
+        return CliExit::Silent;
+    }
     err << "Run ended without results: "
         << (outcome.message.isEmpty() ? QByteArray("no reason given")
                                       : outcome.message.toLocal8Bit())

@@ -125,7 +125,7 @@ int TSweepCommand::execute(const QStringList& args, std::ostream& out, std::ostr
     TOutputTarget target(jsonFile, out);
     if (toJson && !target.open()) return TCliStartup::fail(kCommand, target.error(), err);
 
-    const TSweepOutcome sweep = TSettingsSweep::run(form, spec, &TCliPlatform::link(), {}, threads);
+    const TSweepOutcome sweep = TSettingsSweep::run(form, spec, &TCliPlatform::link(), threads);
     if (!sweep.ok) {
         err << sweep.message.toLocal8Bit().constData() << '\n';
         return CliExit::Refused;

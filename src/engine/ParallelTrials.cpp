@@ -29,7 +29,8 @@ void serialFrom(const TTrialBatch& batch, Frontier& f, std::vector<double>& path
                 TTrialProgress& report) {
     const TTrialSetup& s = batch.setup;
     TRandomGenerator rng(f.state);
-    for (std::size_t i = f.trial; i < batch.trials; ++i) {
+    std::size_t i = f.trial;
+    for (; i < batch.trials && !report.stopRequested(); ++i) {
         double* const row = batch.wantsPaths(i) ? path.data() : nullptr;
         const TrialResult r =
             TTrialRunner::runTrial(s.positionsPerTrial, s.sizing, s.startingCapital,
@@ -40,7 +41,7 @@ void serialFrom(const TTrialBatch& batch, Frontier& f, std::vector<double>& path
         if (batch.curves) (*batch.out.curveStart)[i + 1] = f.curve;
         report.reached(i + 1);
     }
-    f.trial = batch.trials;
+    f.trial = i;
     f.state = rng.state();
 }
 
@@ -121,7 +122,7 @@ quint32 serialLoop(const TTrialSetup& s, qint32 trials, quint32 seed, const TTri
         path.resize(static_cast<std::size_t>(s.positionsPerTrial) + 1);
     if (out.curvePoints) out.curveStart->push_back(0);
     TRandomGenerator rng(seed);
-    for (std::size_t trial = 0; trial < n; ++trial) {
+    for (std::size_t trial = 0; trial < n && !report.stopRequested(); ++trial) {
         double* const row = trial < bandTrials ? bands->row(trial)
                             : out.curvePoints  ? path.data()
                                                : nullptr;
@@ -152,10 +153,10 @@ int TParallelTrials::threadCount(int requested) {
 }
 
 quint32 TParallelTrials::run(const TTrialSetup& setup, qint32 trials, quint32 seed, int workers,
-                             const TTrialOutputs& out, const Progress& progress,
-                             Strategy strategy) {
+                             const TTrialOutputs& out, const Progress& progress, Strategy strategy,
+                             const std::atomic<bool>* stop) {
     assert(trials >= 1 && setup.positionsPerTrial >= 1 && setup.count >= 1 && workers >= 1);
-    TTrialProgress report(progress, trials);
+    TTrialProgress report(progress, trials, stop);
     report.start();
     const TTrialBatch batch(setup, static_cast<std::size_t>(trials), out);
     const std::size_t scratchBytes = batch.group * batch.pathLength * sizeof(double);
@@ -182,7 +183,7 @@ quint32 TParallelTrials::run(const TTrialSetup& setup, qint32 trials, quint32 se
     } else if (way == Strategy::Chains) {
         rates = pilot(batch, f);
     }
-    while (f.trial < batch.trials) {
+    while (f.trial < batch.trials && !report.stopRequested()) {
         switch (way) {
             case Strategy::Speculative: {
                 // No more threads than groups to give them.
@@ -216,6 +217,7 @@ quint32 TParallelTrials::run(const TTrialSetup& setup, qint32 trials, quint32 se
                 break;
         }
     }
+    if (report.stopRequested()) return f.state;
     if (!chainRanges.empty()) pathsFromStarts(batch, chainStarts, chainRanges, workers);
     if (out.bands) out.bands->allWritten();
     if (batch.curves) out.curvePoints->resize(f.curve);

@@ -14,8 +14,11 @@
 //   of those or, where neither pays, the serial loop (also when speculation turns out to
 //   stop too often).
 // The progress callback is called on the calling thread only, with the serial loop's values.
+// A stop flag, when given, is polled between trials (and between groups and rounds): once it
+// is set the run ends early with the outputs partly written.
 // Throws std::bad_alloc when the working memory is not to be had.
 #include <QtGlobal>
+#include <atomic>
 #include <functional>
 
 #include "TrialBatch.h"
@@ -29,8 +32,9 @@ class TParallelTrials {
     static int threadCount(int requested);
 
     // Runs trials (>= 1) from seed with up to workers threads (>= 1; the Serial strategy uses
-    // the calling thread only) and returns the generator state after the last draw.
+    // the calling thread only) and returns the generator state after the last draw. A run
+    // stopped through *stop returns a state that means nothing.
     static quint32 run(const TTrialSetup& setup, qint32 trials, quint32 seed, int workers,
                        const TTrialOutputs& out, const Progress& progress = {},
-                       Strategy strategy = Strategy::Auto);
+                       Strategy strategy = Strategy::Auto, const std::atomic<bool>* stop = nullptr);
 };

@@ -41,10 +41,11 @@ struct TOriginalOrderReplay {
 
 struct TRunOutcome {
     enum class Status {
-        Done,     // the run went through; every field below is filled
-        Refused,  // a check or the data source refused; failure says why and where
-        Silent    // the run ended without a message (capital below minimum, unusable
-                  // pre-processing value, empty list after pre-processing)
+        Done,      // the run went through; every field below is filled
+        Refused,   // a check or the data source refused; failure says why and where
+        Silent,    // the run ended without a message (capital below minimum, unusable
+                   // pre-processing value, empty list after pre-processing)
+        Cancelled  // the run was stopped on request; message "Run cancelled", nothing else
     };
     Status status = Status::Silent;
     QString message;      // Refused: the message to show. Silent: which reason, for the CLI.

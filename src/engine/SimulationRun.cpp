@@ -54,6 +54,17 @@ TRunOutcome refused(TRunFailure failure) {
     return out;
 }
 
+TRunOutcome cancelled() {
+    TRunOutcome out;
+    out.status = TRunOutcome::Status::Cancelled;
+    out.message = QStringLiteral("Run cancelled");
+    return out;
+}
+
+bool stopped(const std::atomic<bool>* stop) {
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
 TRunOutcome refuseForMemory(const char* text) {
     return refused(TRunFailure{QLatin1String(text), TRunFailure::Field::Trials, false, {}});
 }
@@ -158,11 +169,11 @@ TRunOutcome::Status TSimulationRun::prepareLoaded(const TPreprocessing& preproce
 }
 
 TRunOutcome TSimulationRun::run(const TRunRequest& request, TPlatformLink* platform,
-                                const Progress& progress) {
+                                const Progress& progress, const std::atomic<bool>* stop) {
     TPreparedPositions prepared;
     TRunOutcome failed;
     if (prepare(request, platform, prepared, failed) != TRunOutcome::Status::Done) return failed;
-    TRunOutcome outcome = runPrepared(request, prepared, progress);
+    TRunOutcome outcome = runPrepared(request, prepared, progress, stop);
     outcome.warning = prepared.warning;
     return outcome;
 }
@@ -172,7 +183,7 @@ namespace {
 // trials fill.
 void runResampled(const TRunRequest& s, const TPreparedPositions& prepared, double blockLength,
                   quint32 seed, const TTrialOutputs& outputs, MyDoubleList& shuffled,
-                  const TSimulationRun::Progress& progress) {
+                  const TSimulationRun::Progress& progress, const std::atomic<bool>* stop) {
     const std::size_t pathLength = static_cast<std::size_t>(s.positionsPerTrial) + 1;
     const std::size_t bandTrials = outputs.bands ? outputs.bands->trials() : 0;
     std::vector<double> path;
@@ -184,7 +195,7 @@ void runResampled(const TRunRequest& s, const TPreparedPositions& prepared, doub
     int percent = 0;
     if (progress) progress(percent);
     const MyDoubleList& positions = prepared.positions;
-    for (qint32 i = 0; i < s.trials; ++i) {
+    for (qint32 i = 0; i < s.trials && !stopped(stop); ++i) {
         const std::size_t trial = static_cast<std::size_t>(i);
         double* const row = trial < bandTrials    ? outputs.bands->row(trial)
                             : outputs.curvePoints ? path.data()
@@ -217,7 +228,7 @@ void runResampled(const TRunRequest& s, const TPreparedPositions& prepared, doub
 }  // namespace
 
 TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPositions& prepared,
-                                        const Progress& progress) {
+                                        const Progress& progress, const std::atomic<bool>* stop) {
     if (s.trials < 1 || s.positionsPerTrial < 1) return silent("Nothing to run");
     if (s.startingCapital < s.minimumCapital)
         return silent("Starting capital is below minimum capital");
@@ -318,7 +329,8 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
         try {
             TParallelTrials::run(setup, s.trials, seed, threads, outputs, progress,
                                  s.threads == 1 ? TParallelTrials::Strategy::Serial
-                                                : TParallelTrials::Strategy::Auto);
+                                                : TParallelTrials::Strategy::Auto,
+                                 stop);
         } catch (const std::bad_alloc&) {
             return refuseForMemory(s.plotEquityCurves ? kNoMemoryForCurves : kNoMemoryForResults);
         }
@@ -326,11 +338,13 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
         // Shuffled and block trials draw a varying number of times per position: they run one
         // after another.
         try {
-            runResampled(s, prepared, blockLength, seed, outputs, shuffled, progress);
+            runResampled(s, prepared, blockLength, seed, outputs, shuffled, progress, stop);
         } catch (const std::bad_alloc&) {
             return refuseForMemory(s.plotEquityCurves ? kNoMemoryForCurves : kNoMemoryForResults);
         }
     }
+
+    if (stopped(stop)) return cancelled();
 
     // Sizes or returns so large that equity overflows give infinities and NaN, whose order
     // and percentiles mean nothing: refuse rather than show them as results.
@@ -376,6 +390,8 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
         std::all_of(out.column(C::WorstEquity).begin(), out.column(C::WorstEquity).end(),
                     unchanged);
     out.histogram = TResultChartData::positionHistogram(positions);
+    // A stop that came while the results were sorted still holds: nothing is shown.
+    if (stopped(stop)) return cancelled();
 
     out.status = TRunOutcome::Status::Done;
     out.seed = static_cast<qint32>(seed);

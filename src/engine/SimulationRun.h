@@ -1,7 +1,10 @@
 #pragma once
 // A run from a typed request: load the positions from the source once, refuse an empty list,
 // sort and pre-process it, run every trial and return the results as data. Shows nothing:
-// refusals come back in the outcome. Progress, 0 to 100, goes to the given callback.
+// refusals come back in the outcome. Progress, 0 to 100, goes to the given callback. A stop
+// flag, when given, may be set from any thread: the trials end at the next trial (or group of
+// trials) and the run returns Cancelled with nothing else filled.
+#include <atomic>
 #include <functional>
 
 #include "LoadedSource.h"
@@ -16,7 +19,7 @@ class TSimulationRun {
 
     // The whole road. platform may be nullptr: the running platform then counts as not running.
     static TRunOutcome run(const TRunRequest& request, TPlatformLink* platform,
-                           const Progress& progress = {});
+                           const Progress& progress = {}, const std::atomic<bool>* stop = nullptr);
 
     // The positions list of request's source and pre-processing. Status Done with prepared
     // filled, or Refused / Silent as run() would end.
@@ -38,5 +41,6 @@ class TSimulationRun {
     static double resultMemoryBudget();
 
     static TRunOutcome runPrepared(const TRunRequest& request, const TPreparedPositions& prepared,
-                                   const Progress& progress = {});
+                                   const Progress& progress = {},
+                                   const std::atomic<bool>* stop = nullptr);
 };

@@ -26,6 +26,7 @@ TTrialBatch::Frontier TSpeculativeTrials::run(TTrialProgress& progress) {
     const std::size_t scratchSize = m_batch.anyPaths() ? m_batch.group * m_batch.pathLength : 0;
     std::vector<std::vector<double>> scratch(static_cast<std::size_t>(m_workers),
                                              std::vector<double>(scratchSize));
+    m_progress = &progress;
     TTrialBatch::onThreads(m_workers, [&](int t) {
         work(scratch[static_cast<std::size_t>(t)], t == 0 ? &progress : nullptr);
     });
@@ -73,6 +74,15 @@ TSpeculativeTrials::Next TSpeculativeTrials::claim(Claim& c, bool reporter, std:
     std::unique_lock lock(m_mutex);
     for (;;) {
         if (m_over) return Next::Over;
+        if (m_progress->stopRequested()) {
+            // Groups in flight give up at their next look, as after an early stop.
+            m_generation.fetch_add(1);
+            m_stale += m_inflight;
+            m_inflight = 0;
+            m_over = true;
+            m_cv.notify_all();
+            return Next::Over;
+        }
         if (reporter && m_committed.load() != reported) return Next::Report;
         const std::size_t first = m_base.trial + m_nextGroup * m_batch.group;
         if (m_stale == 0 && first < m_batch.trials && m_nextGroup - m_doneGroup < m_window) {

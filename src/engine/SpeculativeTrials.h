@@ -23,9 +23,9 @@ class TSpeculativeTrials {
     TSpeculativeTrials(const TTrialBatch& batch, const TTrialBatch::Frontier& from, int workers,
                        bool mayGiveUp);
 
-    // Runs to the last trial or until it gives up, on workers threads (the calling one
-    // included, which alone reports progress); returns the frontier reached. Throws
-    // std::bad_alloc when the scratch for the paths is not to be had.
+    // Runs to the last trial, until it gives up or until progress says stop, on workers threads
+    // (the calling one included, which alone reports progress); returns the frontier reached.
+    // Throws std::bad_alloc when the scratch for the paths is not to be had.
     TTrialBatch::Frontier run(TTrialProgress& progress);
 
     bool gaveUp() const { return m_gaveUp; }
@@ -56,6 +56,7 @@ class TSpeculativeTrials {
     void restart();
 
     const TTrialBatch& m_batch;
+    const TTrialProgress* m_progress = nullptr;  // for its stop request, from every thread
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::atomic<quint64> m_generation{1};

@@ -1,8 +1,10 @@
 #pragma once
 // The progress the serial loop reports: 0 at the start, then after trial i the whole percentage
 // i * 100 / trials, each value once, as it grows (at most 99). Reached in any steps, it
-// reports the same values in the same order.
+// reports the same values in the same order. It also carries the run's stop request, which the
+// trial loops poll between trials.
 #include <QtGlobal>
+#include <atomic>
 #include <cstddef>
 #include <functional>
 
@@ -10,9 +12,13 @@ class TTrialProgress {
   public:
     using Callback = std::function<void(int percent)>;
 
-    // callback may be empty; it must outlive this object.
-    TTrialProgress(const Callback& callback, qint32 trials)
-        : m_callback(callback), m_trials(trials) {}
+    // callback may be empty; it and stop (may be nullptr: never stopped) must outlive this
+    // object.
+    TTrialProgress(const Callback& callback, qint32 trials, const std::atomic<bool>* stop = nullptr)
+        : m_callback(callback), m_trials(trials), m_stop(stop) {}
+
+    // Whether the run was asked to stop; callable from any thread.
+    bool stopRequested() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
 
     void start() {
         if (m_callback) m_callback(0);
@@ -31,5 +37,6 @@ class TTrialProgress {
   private:
     const Callback& m_callback;
     qint64 m_trials;
+    const std::atomic<bool>* m_stop;
     int m_percent = 0;
 };

@@ -16,6 +16,7 @@ inline constexpr QLatin1String Bevel1{"Bevel1"};
 inline constexpr QLatin1String BitBtn1{"BitBtn1"};
 inline constexpr QLatin1String Button_BrowseFile{"Button_BrowseFile"};
 inline constexpr QLatin1String Button_BrowsePerformance{"Button_BrowsePerformance"};
+inline constexpr QLatin1String Button_Cancel{"Button_Cancel"};
 inline constexpr QLatin1String Button_Clear{"Button_Clear"};
 inline constexpr QLatin1String Button_Copy2Clipboard{"Button_Copy2Clipboard"};
 inline constexpr QLatin1String Button_CopySummary{"Button_CopySummary"};

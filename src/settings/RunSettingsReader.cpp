@@ -320,6 +320,7 @@ TRunSettingsReader::Result TRunSettingsReader::readRunSettings(TSettingsForm& fo
             if (message) *message = prepared.message;
             return Result::Refused;
         case TRunOutcome::Status::Silent:
+        case TRunOutcome::Status::Cancelled:
             break;
     }
     return Result::Unusable;

@@ -16,6 +16,8 @@ QString TRunStatusText::of(const TRunOutcome& o, QChar separator) {
             return {};
         case TRunOutcome::Status::Silent:
             return QStringLiteral("Run ended without results: ") + o.message;
+        case TRunOutcome::Status::Cancelled:
+            return o.message;
         case TRunOutcome::Status::Done:
             break;
     }

@@ -2,7 +2,8 @@
 // The one line the window's status bar shows after Start: how large and how fast the run was
 // and how many trials stopped at the minimum capital; a warning when no position changed any
 // trial's equity; the data source's warning first when it gave one; and, for a Start that
-// ended without results and without a message, the reason.
+// ended without results and without a message, the reason; "Run cancelled" for a run the user
+// stopped.
 #include <QChar>
 #include <QString>
 

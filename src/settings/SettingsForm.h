@@ -4,6 +4,8 @@
 // ...). The main window implements it over its widgets; TMapSettingsForm over a plain map.
 // Unknown names read as empty / unchecked and writes to them are ignored.
 #include <QString>
+#include <atomic>
+#include <functional>
 
 #include "common/MessageTypes.h"
 
@@ -32,4 +34,16 @@ class TSettingsForm {
 
     // Progress of a run, 0 to 100; the window repaints its bar at once.
     virtual void setProgress(int percent) = 0;
+
+    // The long part of a run or a sweep, its trials, given a stop flag to poll and a progress
+    // callback (0 to 100). It must not touch the form: the window runs it on a thread of its
+    // own, keeps itself drawn meanwhile and sets the flag when the user cancels.
+    using TrialWork = std::function<void(const std::atomic<bool>& stop,
+                                         const std::function<void(int)>& progress)>;
+    // Calls work once and returns when it has. Here, on the calling thread, with a flag nobody
+    // sets and the progress going to setProgress.
+    virtual void runTrials(const TrialWork& work) {
+        const std::atomic<bool> never{false};
+        work(never, [this](int percent) { setProgress(percent); });
+    }
 };

@@ -26,6 +26,7 @@ TRunOutcome TSettingsRun::prepare(TSettingsForm& form, TPlatformLink* platform,
             TRunSettingsReader::showFailure(form, out.failure);
             break;
         case TRunOutcome::Status::Silent:
+        case TRunOutcome::Status::Cancelled:
             break;
     }
     return out;
@@ -36,8 +37,9 @@ TRunOutcome TSettingsRun::run(TSettingsForm& form, TPlatformLink* platform, int 
     TRunOutcome out = prepare(form, platform, settings);
     if (out.status != TRunOutcome::Status::Done) return out;
     if (threads >= 0) settings.request.threads = threads;
-    out = TSimulationRun::runPrepared(settings.request, settings.prepared,
-                                      [&form](int percent) { form.setProgress(percent); });
+    form.runTrials([&](const std::atomic<bool>& stop, const std::function<void(int)>& progress) {
+        out = TSimulationRun::runPrepared(settings.request, settings.prepared, progress, &stop);
+    });
     out.warning = settings.prepared.warning;
     if (out.status == TRunOutcome::Status::Refused)
         TRunSettingsReader::showFailure(form, out.failure);

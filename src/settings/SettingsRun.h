@@ -1,7 +1,8 @@
 #pragma once
 // What the Start button does: read the settings through the form into a typed request, run it
 // and return the results as data. Refusals are shown through the form with the focus on their
-// control; progress goes to form.setProgress.
+// control. The settings are read and the positions loaded on the calling thread; the trials
+// run through form.runTrials, which may stop them (the outcome is then Cancelled).
 #include "RunSettings.h"
 #include "engine/RunOutcome.h"
 

@@ -102,9 +102,9 @@ bool TSettingsSweep::values(const TSweepSpec& spec, QStringList& texts, QString&
     return true;
 }
 
-TSweepOutcome TSettingsSweep::run(const TSettingsForm& form, const TSweepSpec& spec,
-                                  TPlatformLink* platform, const Progress& progress,
-                                  unsigned threads, std::vector<TRunOutcome>* keep) {
+TSweepOutcome TSettingsSweep::run(TSettingsForm& form, const TSweepSpec& spec,
+                                  TPlatformLink* platform, unsigned threads,
+                                  std::vector<TRunOutcome>* keep) {
     TSweepOutcome out;
     out.param = spec.models ? QStringLiteral("model") : spec.param;
 
@@ -173,7 +173,8 @@ TSweepOutcome TSettingsSweep::run(const TSettingsForm& form, const TSweepSpec& s
         }
     }
 
-    // The points side by side; the calling thread takes its share and reports the progress.
+    // The points side by side; the thread running the work takes its share and reports the
+    // progress.
     std::vector<TRunOutcome> results(jobs.size());
     std::vector<TSweepPoint> points(jobs.size());
     std::atomic<std::size_t> next{0};
@@ -182,41 +183,51 @@ TSweepOutcome TSettingsSweep::run(const TSettingsForm& form, const TSweepSpec& s
     // so that the message names the first refused value whatever the threads did.
     std::atomic<std::size_t> refusedAt{jobs.size()};
     const std::size_t total = jobs.size();
-    const auto report = [&](int ownPercent) {
-        if (progress) progress(int((done.load() * 100 + std::size_t(ownPercent)) / total));
-    };
-    const auto work = [&](bool reporting) {
-        for (std::size_t i = next++; i < total; i = next++) {
-            if (i > refusedAt.load()) continue;
-            const TSimulationRun::Progress own =
-                reporting ? TSimulationRun::Progress(report) : TSimulationRun::Progress();
-            TRunOutcome r = TSimulationRun::runPrepared(jobs[i].request, jobs[i].prepared, own);
-            if (r.status == TRunOutcome::Status::Done) {
-                points[i] = pointOf(r);
-                if (keep) results[i] = std::move(r);
-            } else {
-                results[i].status = r.status;
-                results[i].message = r.message;
-                std::size_t seen = refusedAt.load();
-                while (i < seen && !refusedAt.compare_exchange_weak(seen, i)) {
+    bool cancelled = false;
+    form.runTrials([&](const std::atomic<bool>& stop, const std::function<void(int)>& progress) {
+        const auto report = [&](int ownPercent) {
+            progress(int((done.load() * 100 + std::size_t(ownPercent)) / total));
+        };
+        const auto work = [&](bool reporting) {
+            for (std::size_t i = next++; i < total && !stop.load(); i = next++) {
+                if (i > refusedAt.load()) continue;
+                const TSimulationRun::Progress own =
+                    reporting ? TSimulationRun::Progress(report) : TSimulationRun::Progress();
+                TRunOutcome r =
+                    TSimulationRun::runPrepared(jobs[i].request, jobs[i].prepared, own, &stop);
+                if (r.status == TRunOutcome::Status::Done) {
+                    points[i] = pointOf(r);
+                    if (keep) results[i] = std::move(r);
+                } else if (r.status != TRunOutcome::Status::Cancelled) {
+                    results[i].status = r.status;
+                    results[i].message = r.message;
+                    std::size_t seen = refusedAt.load();
+                    while (i < seen && !refusedAt.compare_exchange_weak(seen, i)) {
+                    }
                 }
+                jobs[i].prepared = TPreparedPositions{};
+                ++done;
+                if (reporting) report(0);
             }
-            jobs[i].prepared = TPreparedPositions{};
-            ++done;
-            if (reporting) report(0);
+        };
+        const unsigned cores =
+            threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+        std::vector<std::thread> helpers;
+        helpers.reserve(cores);
+        try {
+            for (unsigned t = 1; t < cores && t < total; ++t) helpers.emplace_back(work, false);
+        } catch (const std::system_error&) {
+            // Fewer helpers: this thread does the rest.
         }
-    };
-    const unsigned cores =
-        threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> helpers;
-    helpers.reserve(cores);
-    try {
-        for (unsigned t = 1; t < cores && t < total; ++t) helpers.emplace_back(work, false);
-    } catch (const std::system_error&) {
-        // Fewer helpers: the calling thread does the rest.
+        work(true);
+        for (std::thread& t : helpers) t.join();
+        cancelled = stop.load();
+    });
+    if (cancelled) {
+        out.cancelled = true;
+        out.message = QStringLiteral("Sweep cancelled");
+        return out;
     }
-    work(true);
-    for (std::thread& t : helpers) t.join();
 
     for (std::size_t i = 0; i < total; ++i) {
         if (results[i].status != TRunOutcome::Status::Done && !results[i].message.isEmpty()) {

@@ -3,10 +3,9 @@
 // the run Start would give with that value typed in and the sweep's seed (the fixed seed, or
 // one clock seed taken once), its positions loaded once for all points. The points run side by
 // side on the machine's cores. Shows nothing: a refused value ends the sweep with the check's
-// message naming the value. Progress, 0 to 100 over the whole sweep, is reported on the
-// calling thread.
-#include <functional>
-
+// message naming the value. The settings are read and the source loaded on the calling thread;
+// the points run through form.runTrials, with its progress (0 to 100 over the whole sweep) and
+// its stop flag, which ends the sweep as cancelled.
 #include "SweepOutcome.h"
 
 class TSettingsForm;
@@ -15,11 +14,9 @@ class TPlatformLink;
 class TSettingsSweep {
   public:
     static constexpr std::size_t MaxPoints = 1000;
-    using Progress = std::function<void(int percent)>;
 
     // threads 0: all cores. keep, when given, gets every point's whole outcome.
-    static TSweepOutcome run(const TSettingsForm& form, const TSweepSpec& spec,
-                             TPlatformLink* platform, const Progress& progress = {},
+    static TSweepOutcome run(TSettingsForm& form, const TSweepSpec& spec, TPlatformLink* platform,
                              unsigned threads = 0, std::vector<TRunOutcome>* keep = nullptr);
 
     // Whether key names a numeric setting a sweep may vary.

@@ -30,9 +30,10 @@ struct TSweepPoint {
 
 struct TSweepOutcome {
     bool ok = false;
-    QString message;  // why the sweep stopped, when it did
-    QString param;    // the key, or "model"
-    qint32 seed = 0;  // the one seed every point ran with
+    bool cancelled = false;  // stopped on request; message "Sweep cancelled", no points
+    QString message;         // why the sweep stopped, when it did
+    QString param;           // the key, or "model"
+    qint32 seed = 0;         // the one seed every point ran with
     std::vector<TSweepPoint> points;
     std::optional<std::size_t> best;  // the point with the highest return-to-drawdown ratio
 };

@@ -10,6 +10,7 @@ constexpr TControlTooltip kTooltips[] = {
     {Ctl::Button_Start,
      "Runs the simulation on the current settings and draws it on the charts (F5)."},
     {Ctl::Button_Clear, "Removes every run from the charts and the Summary page."},
+    {Ctl::Button_Cancel, "Stops the run or sweep under way; nothing of it is shown (Escape)."},
     {Ctl::Button_Print, "Prints the chart in front on one page (Ctrl+P)."},
     {Ctl::Button_Copy2Clipboard,
      "Copies the chart in front to the clipboard as a picture (Ctrl+C)."},

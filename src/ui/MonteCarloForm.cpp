@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ActionButton.h"
+#include "BackgroundRun.h"
 #include "BannerWidget.h"
 #include "ChartIndicatorSelectorForm.h"
 #include "ChartOutputCommands.h"
@@ -87,10 +88,13 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
                                 [this](QLatin1String n) { return menuItem(n); });
 
     m_settings->setProgressBar(m_progress);
+    m_background = new TBackgroundRun(*m_progress, *m_cancel, this);
     connect(m_settings, &TSettingsPanel::frontRequested, this,
             [this] { m_pages->setCurrentWidget(m_settings); });
     connect(m_sweep, &TSweepCommand::sweepShown, this,
             [this] { m_pages->setCurrentWidget(m_sweepPage); });
+    connect(m_sweep, &TSweepCommand::sweepCancelled, this,
+            [this](const QString& note) { statusBar()->showMessage(note); });
     connectSettingsButtons();
     TControlTooltips::apply(this);
     FormCreate();
@@ -247,7 +251,16 @@ QWidget* TMonteCarloForm::buildTopPanel() {
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(14);
-    grid->addWidget(m_progress, 2, 0, 1, 2);
+    // Enabled only while a run or sweep is under way (TBackgroundRun).
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), frame);
+    m_cancel->setObjectName(Ctl::Button_Cancel);
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_cancel->setFixedHeight(20);
+    auto* runRow = new QHBoxLayout;
+    runRow->setSpacing(6);
+    runRow->addWidget(m_progress, 1, Qt::AlignVCenter);
+    runRow->addWidget(m_cancel);
+    grid->addLayout(runRow, 2, 0, 1, 2);
     layout->addWidget(frame);
     layout->addStretch(1);
 
@@ -409,9 +422,13 @@ MessageResult TMonteCarloForm::showMessage(const QString& text, MessageKind kind
 
 void TMonteCarloForm::setProgress(int percent) { m_settings->setProgress(percent); }
 
+void TMonteCarloForm::runTrials(const TrialWork& work) { m_background->run(work); }
+
 void TMonteCarloForm::RunSimulation() {
+    if (m_background->busy()) return;
     TRunOutcome outcome = TSettingsRun::run(*this, m_platform);
     statusBar()->showMessage(TRunStatusText::of(outcome, TDecimalSeparator::system()));
+    if (outcome.status == TRunOutcome::Status::Cancelled) setProgress(0);
     if (outcome.status != TRunOutcome::Status::Done) return;
     m_pages->PublishRun(outcome);
     const QString settings = TRunSummaryPage::settingsLine(*m_settings, outcome);

@@ -15,6 +15,8 @@
 
 class QAction;
 class QProgressBar;
+class QPushButton;
+class TBackgroundRun;
 class TBannerWidget;
 class TChartIndicatorSelectorForm;
 class TChartOutputCommands;
@@ -51,8 +53,11 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     MessageResult showMessage(const QString& text, MessageKind kind, MessageButtons buttons,
                               MessageButtons defaultButton) override;
     void setProgress(int percent) override;
+    // On a thread of its own, the window kept drawn and cancellable (TBackgroundRun).
+    void runTrials(const TrialWork& work) override;
 
-    // Runs the simulation on the current settings and draws a finished run on the charts.
+    // Runs the simulation on the current settings and draws a finished run on the charts; a
+    // cancelled run draws nothing. Does nothing while a run or sweep is under way.
     void RunSimulation();
     void LoadWindowState();
     void SaveWindowState();
@@ -75,6 +80,8 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     TSettingsPanel* settingsPanel() const { return m_settings; }
     TSettingsPager* settingsPager() const;
     QProgressBar* progressBar() const { return m_progress; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    TBackgroundRun* backgroundRun() const { return m_background; }
     TFilePickers* filePickers() const { return m_pickers; }
     TChartOutputCommands* chartOutput() const { return m_chartOutput; }
     TRecentFiles* recentFiles() const { return m_recent; }
@@ -110,6 +117,8 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     TRunSummaryPage* m_summary = nullptr;
     TSweepPage* m_sweepPage = nullptr;
     QProgressBar* m_progress = nullptr;
+    QPushButton* m_cancel = nullptr;
+    TBackgroundRun* m_background = nullptr;
     TBannerWidget* m_banner = nullptr;
     QAction* m_showTitle = nullptr;
     QAction* m_showLegend = nullptr;

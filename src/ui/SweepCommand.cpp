@@ -16,8 +16,12 @@ TSweepCommand::TSweepCommand(QWidget* window, TSettingsForm& form, TSweepPage& p
 void TSweepCommand::Sweep1Click() {
     TSweepSpec spec;
     if (!m_dialog->ask(m_form, owner(), spec)) return;
-    const TSweepOutcome sweep = TSettingsSweep::run(
-        m_form, spec, m_platform, [this](int percent) { m_form.setProgress(percent); });
+    const TSweepOutcome sweep = TSettingsSweep::run(m_form, spec, m_platform);
+    if (sweep.cancelled) {
+        m_form.setProgress(0);
+        Q_EMIT sweepCancelled(sweep.message);
+        return;
+    }
     if (!sweep.ok) {
         m_form.setProgress(0);
         m_form.showMessage(sweep.message, MessageKind::Error, MsgButton::Abort, MsgButton::Abort);

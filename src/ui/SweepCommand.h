@@ -2,8 +2,9 @@
 // Simulation > "Sweep ...": asks for what to sweep, runs the sweep on the form's settings with
 // the window's progress bar covering the whole sweep, and shows it on the Sweep page. A
 // refused value is shown as a run's refusals are (an error message over the window) and the
-// page keeps the sweep it had. Like Start it holds the window until it is done. The dialog is
-// made with the command and belongs to the window.
+// page keeps the sweep it had. Like Start it runs through the form's runTrials, so the window
+// takes no other command until it is done or cancelled; a cancelled sweep leaves the page as it
+// was. The dialog is made with the command and belongs to the window.
 #include "WindowCommands.h"
 
 class TPlatformLink;
@@ -26,6 +27,8 @@ class TSweepCommand : public TWindowCommands {
   Q_SIGNALS:
     // A sweep went through and the page shows it.
     void sweepShown();
+    // The user stopped the sweep; note is the line for the status bar.
+    void sweepCancelled(const QString& note);
 
   private:
     TSettingsForm& m_form;

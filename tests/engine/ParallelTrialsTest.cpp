@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -222,6 +224,78 @@ TEST(ParallelTrials, LongRunsRestartAndStitchExactly) {
         for (int i = 0; i < 250; ++i)
             if (i * 100 / 250 > expected.back()) expected.push_back(i * 100 / 250);
         EXPECT_EQ(reported, expected) << int(strategy);
+    }
+}
+
+// A stop ends each way part-way: the trials it had not reached are never written. Set from the
+// progress callback, it is seen by the serial loop right after the trial that reported, by
+// speculation at the next group (one thread, so that the reporter is the only worker and the
+// test does not hang on the scheduler) and by the chains at the end of a round. Set before the
+// run, no thread takes any work.
+TEST(ParallelTrials, AStopEndsEveryWayPartWay) {
+    const Case never{"never stop", {-130, -40, 0, 25, 60, 170, 220}, 60, 20000, 10000, 0, 0};
+    const Case rounds{"two rounds", {-700, -90, 40, 200}, 3, (1 << 20) + 300, 3000, 2500, 0};
+    constexpr int kBeforeTheRun = -1;
+    const struct {
+        Strategy strategy;
+        const Case* c;
+        int workers;
+        int stopAt;  // percent
+    } ways[] = {
+        {Strategy::Serial, &never, 1, 25},
+        {Strategy::Speculative, &never, 1, 25},
+        {Strategy::Speculative, &never, 2, kBeforeTheRun},
+        {Strategy::Chains, &rounds, 2, 1},
+    };
+    for (const auto& w : ways) {
+        const Case& c = *w.c;
+        TTrialSetup setup;
+        setup.positionsPerTrial = c.positionsPerTrial;
+        setup.sizing = sizingFor(0);
+        setup.startingCapital = c.start;
+        setup.minimumCapital = c.minimum;
+        setup.positions = c.positions.data();
+        setup.count = static_cast<quint32>(c.positions.size());
+        const std::size_t n = static_cast<std::size_t>(c.trials);
+        std::array<MyDoubleList, 6> columns;
+        TTrialOutputs out;
+        for (std::size_t i = 0; i < 6; ++i) {
+            columns[i].assign(n, std::nan(""));
+            out.columns[i] = columns[i].data();
+        }
+        std::atomic<bool> stop{w.stopAt == kBeforeTheRun};
+        std::size_t stoppedAfter = 0;  // trials the reported percentage stands for
+        TParallelTrials::run(
+            setup, c.trials, 5, w.workers, out,
+            [&](int p) {
+                if (p >= w.stopAt && !stop) {
+                    stop = true;
+                    stoppedAfter = n * std::size_t(p) / 100;
+                }
+            },
+            w.strategy, &stop);
+        const std::string what =
+            std::to_string(int(w.strategy)) + ", stop at " + std::to_string(w.stopAt);
+        ASSERT_TRUE(stop) << what;
+        const auto isWritten = [](double v) { return !std::isnan(v); };
+        const std::size_t written = static_cast<std::size_t>(
+            std::count_if(columns[0].begin(), columns[0].end(), isWritten));
+        if (w.stopAt == kBeforeTheRun) {
+            EXPECT_EQ(written, 0u) << what;
+            continue;
+        }
+        EXPECT_GE(written, stoppedAfter) << what;
+        EXPECT_FALSE(isWritten(columns[0].back())) << what;
+        // Trials are filled in order.
+        EXPECT_TRUE(std::all_of(columns[0].begin(), columns[0].begin() + written, isWritten))
+            << what;
+        if (w.strategy == Strategy::Serial) {
+            EXPECT_EQ(written, stoppedAfter + 1) << what;
+        }
+        if (w.strategy == Strategy::Speculative) {
+            // Past the reported trials, at most the group that was running.
+            EXPECT_LE(written, stoppedAfter + 1 + TTrialBatch::kMaxGroup) << what;
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
 
 #include "engine/SimulationRun.h"
 
@@ -152,6 +154,59 @@ TEST(SimulationRun, RefusalsSayWhichSettingTheyAreAbout) {
     unusable.preprocessing.applyUnitValue = true;
     unusable.preprocessing.unitValue = std::nan("");
     EXPECT_EQ(TSimulationRun::run(unusable, nullptr).status, TRunOutcome::Status::Silent);
+}
+// A stop set part-way ends the run as Cancelled with nothing else filled, in every mode; a flag
+// that is never set changes nothing.
+TEST(SimulationRun, AStopPartWayCancelsTheRunInEveryMode) {
+    TPreparedPositions prepared;
+    prepared.positions = {-120, -40, 0, 35, 80, 150};
+    prepared.hasOriginalOrder = true;
+    prepared.originalOrder = {35, -120, 150, 0, -40, 80};
+    const struct {
+        const char* name;
+        TResampling mode;
+        int threads;
+    } cases[] = {
+        {"serial loop", TResampling::Replacement, 1},
+        {"parallel", TResampling::Replacement, 2},
+        {"shuffle", TResampling::Shuffle, 0},
+        {"blocks", TResampling::Blocks, 0},
+    };
+    for (const auto& c : cases) {
+        TRunRequest request = staticRequest();
+        request.trials = 20000;
+        request.minimumCapital = 0;
+        request.equityBands = true;
+        request.resampling = c.mode;
+        request.blockLength = 2;
+        request.threads = c.threads;
+
+        std::atomic<bool> never{false};
+        const TRunOutcome plain = TSimulationRun::runPrepared(request, prepared);
+        const TRunOutcome unstopped = TSimulationRun::runPrepared(request, prepared, {}, &never);
+        ASSERT_EQ(unstopped.status, TRunOutcome::Status::Done) << c.name;
+        EXPECT_EQ(unstopped.columns, plain.columns) << c.name;
+
+        std::atomic<bool> stop{false};
+        int highest = 0;
+        const TRunOutcome out = TSimulationRun::runPrepared(
+            request, prepared,
+            [&](int p) {
+                highest = std::max(highest, p);
+                if (p >= 20) stop = true;
+            },
+            &stop);
+        EXPECT_EQ(out.status, TRunOutcome::Status::Cancelled) << c.name;
+        EXPECT_EQ(out.message, QStringLiteral("Run cancelled")) << c.name;
+        EXPECT_TRUE(out.column(TResultColumn::TerminalEquity).empty()) << c.name;
+        EXPECT_FALSE(out.bands) << c.name;
+        EXPECT_TRUE(out.title.isEmpty()) << c.name;
+        // The trials ended soon after the stop, not at the last one. (On two threads the
+        // reporting thread may fall behind the other one, which sees the stop only once it is set.)
+        if (c.threads != 2) {
+            EXPECT_LT(highest, 50) << c.name;
+        }
+    }
 }
 }  // namespace
 

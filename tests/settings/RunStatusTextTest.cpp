@@ -24,6 +24,9 @@ TEST(RunStatusText, SaysWhatTheRunDidAndWhatWentWrong) {
     TRunOutcome refused;
     refused.status = TRunOutcome::Status::Refused;
     refused.message = QStringLiteral("Trials must be integer");
+    TRunOutcome cancelled;
+    cancelled.status = TRunOutcome::Status::Cancelled;
+    cancelled.message = QStringLiteral("Run cancelled");
 
     const struct {
         const char* name;
@@ -44,6 +47,7 @@ TEST(RunStatusText, SaysWhatTheRunDidAndWhatWentWrong) {
         {"silent end", silent, QLatin1Char('.'),
          "Run ended without results: Starting capital is below minimum capital"},
         {"refused: the dialog said it", refused, QLatin1Char('.'), ""},
+        {"cancelled", cancelled, QLatin1Char('.'), "Run cancelled"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TRunStatusText::of(c.outcome, c.separator), QLatin1String(c.expected)) << c.name;

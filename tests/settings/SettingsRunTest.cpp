@@ -11,6 +11,7 @@
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingsRun.h"
 #include "support/LocalText.h"
+#include "support/StoppingForm.h"
 
 namespace {
 void set(TMapSettingsForm& form, const char* name, const char* text) {
@@ -129,6 +130,22 @@ TEST(SettingsRun, OneTrialLeavesProgressAtZero) {
     EXPECT_EQ(out.column(TResultColumn::TerminalEquity).size(), 1u);
     EXPECT_EQ(form.progress(), 0);
     EXPECT_EQ(form.progressUpdates(), 1);
+}
+
+// The trials run through the form's runTrials, whose stop ends the run as Cancelled with no
+// message, the progress going only to the callback runTrials gave.
+TEST(SettingsRun, AStopFromTheFormCancelsTheRun) {
+    TStoppingForm form(30);
+    static_cast<TMapSettingsForm&>(form) = fixedSeedForm("20000", "100");
+    set(form, "Edit_Threads", "1");  // the serial loop: it sees the stop right after the report
+    const TRunOutcome out = TSettingsRun::run(form);
+    EXPECT_TRUE(form.stopped());
+    EXPECT_EQ(out.status, TRunOutcome::Status::Cancelled);
+    EXPECT_EQ(out.message, QStringLiteral("Run cancelled"));
+    EXPECT_TRUE(form.messages().isEmpty());
+    EXPECT_GE(form.highest(), 30);
+    EXPECT_LT(form.highest(), 60);
+    EXPECT_EQ(form.progressUpdates(), 0);
 }
 
 TEST(SettingsRun, EquityCurves) {

@@ -9,6 +9,7 @@
 #include "settings/SettingsRun.h"
 #include "settings/SettingsSweep.h"
 #include "support/LocalText.h"
+#include "support/StoppingForm.h"
 
 namespace {
 class SettingsSweep : public ::testing::Test {
@@ -58,7 +59,7 @@ TEST_F(SettingsSweep, EachPointIsTheRunWithItsValueAndTheSweepsSeed) {
         TFormRules::setFlag(m_form, QLatin1String(c.model), true);
         TSweepSpec spec{QLatin1String(c.key), false, c.from, c.to, c.step};
         std::vector<TRunOutcome> kept;
-        const TSweepOutcome sweep = TSettingsSweep::run(m_form, spec, nullptr, {}, 2, &kept);
+        const TSweepOutcome sweep = TSettingsSweep::run(m_form, spec, nullptr, 2, &kept);
         ASSERT_TRUE(sweep.ok) << c.key << ": " << sweep.message.toStdString();
         ASSERT_EQ(sweep.points.size(), 5u) << c.key;
         for (std::size_t i = 0; i < 5; ++i) {
@@ -78,8 +79,7 @@ TEST_F(SettingsSweep, TheFiveSizingModels) {
     TFormRules::setFlag(m_form, QStringLiteral("CB_UseRandomSeed"), true);
     m_form.setControlText(QStringLiteral("Edit_SeedValue"), QStringLiteral("-7"));
     std::vector<TRunOutcome> kept;
-    const TSweepOutcome sweep =
-        TSettingsSweep::run(m_form, {{}, true, 0, 0, 0}, nullptr, {}, 3, &kept);
+    const TSweepOutcome sweep = TSettingsSweep::run(m_form, {{}, true, 0, 0, 0}, nullptr, 3, &kept);
     ASSERT_TRUE(sweep.ok) << sweep.message.toStdString();
     EXPECT_EQ(sweep.param, "model");
     EXPECT_EQ(sweep.seed, -7);
@@ -123,5 +123,20 @@ TEST_F(SettingsSweep, RefusalsNameTheirValue) {
     EXPECT_EQ(texts.size(), 1000);
     EXPECT_TRUE(TSettingsSweep::values({"Trials", false, 0.1, 0.3, 0.1}, texts, message));
     EXPECT_EQ(texts, (QStringList{localText("0.1"), localText("0.2"), localText("0.3")}));
+}
+// A stop from the form's runTrials ends the sweep as cancelled, with no points and no refusal.
+TEST_F(SettingsSweep, AStopFromTheFormCancelsTheSweep) {
+    TStoppingForm form(40);
+    static_cast<TMapSettingsForm&>(form) = m_form;
+    form.setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("20000"));
+    // One thread, so that the points left after the stop are never started.
+    const TSweepOutcome sweep = TSettingsSweep::run(form, {{}, true, 0, 0, 0}, nullptr, 1);
+    EXPECT_TRUE(form.stopped());
+    EXPECT_TRUE(sweep.cancelled);
+    EXPECT_FALSE(sweep.ok);
+    EXPECT_EQ(sweep.message, QStringLiteral("Sweep cancelled"));
+    EXPECT_TRUE(sweep.points.empty());
+    EXPECT_LT(form.highest(), 80);
+    EXPECT_TRUE(form.messages().isEmpty());
 }
 }  // namespace

@@ -1,7 +1,8 @@
 // The sweep in the window, headless: the dialog drives a sweep and the Sweep page shows its
 // points with the best one marked, a refused value leaves the page and the charts as they
-// were, Copy and Save as CSV give the table, a models sweep names the five models, and the
-// dependence diagnostics of a source in a known order on the Position Data and Summary pages.
+// were, so does a cancelled sweep, Copy and Save as CSV give the table, a models sweep names the
+// five models, and the dependence diagnostics of a source in a known order on the Position Data
+// and Summary pages.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,8 +11,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -218,6 +222,27 @@ TEST_F(SweepTest, RefusedValuesShowTheirMessageAndLeaveThePageAndChartsAlone) {
         EXPECT_EQ(equity->graphCount(), equityGraphs);
         EXPECT_EQ(replots, 0);
     }
+}
+
+// Escape during a long sweep stops it: no message, the page keeps the sweep it had.
+TEST_F(SweepTest, EscapeCancelsASweepAndLeavesThePageAlone) {
+    sweep({"Trials", "100", "300", "100"});
+    ASSERT_EQ(table()->rowCount(), 3);
+    m_form->setControlText(Ctl::Edit_Trades, QStringLiteral("1000"));
+    bool posted = false;
+    QObject::connect(m_form->progressBar(), &QProgressBar::valueChanged, [&](int value) {
+        if (value <= 0 || posted) return;
+        posted = true;
+        QCoreApplication::postEvent(
+            m_form.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    sweep({"Trials", "1000000", "3000000", "1000000"});
+    EXPECT_TRUE(posted);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(m_form->statusBar()->currentMessage(), QStringLiteral("Sweep cancelled"));
+    EXPECT_EQ(m_form->progressBar()->value(), 0);
+    ASSERT_EQ(table()->rowCount(), 3);
+    EXPECT_EQ(cell(2, 0), QStringLiteral("300"));
 }
 
 TEST_F(SweepTest, CopyAndCsvGiveTheTable) {

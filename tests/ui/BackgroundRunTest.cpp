@@ -1,0 +1,157 @@
+// A long run in the window, headless: the window takes no input while it runs, and Escape, the
+// Cancel button or an attempt to close the window stops it with nothing shown.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "settings/ControlNames.h"
+#include "ui/AVMessageDlgForm.h"
+#include "ui/BackgroundRun.h"
+#include "ui/DirectoryControl.h"
+#include "ui/MonteCarloForm.h"
+#include "ui/ResultChart.h"
+#include "ui/ResultChartsPanel.h"
+#include "ui/RunSummaryPage.h"
+
+namespace {
+
+const char* const kPercentileCharts[] = {"Chart_EquityDistribution", "Chart_ProfitDistribution",
+                                         "Chart_MaxDD_Dist",         "Chart_MaxDDPct_Dist",
+                                         "Chart_MaxWinRun",          "Chart_MaxLoseRun",
+                                         "Chart_WorstEquity"};
+
+// Every percentile chart's curves, point by point.
+std::vector<std::vector<double>> chartValues(TMonteCarloForm& form) {
+    std::vector<std::vector<double>> values;
+    for (const char* name : kPercentileCharts) {
+        TResultChart* chart = form.resultPages()->chart(QLatin1String(name));
+        for (int g = 0; g < chart->graphCount(); ++g) {
+            values.emplace_back();
+            for (const auto& point : *chart->graph(g)->data()) values.back().push_back(point.value);
+        }
+    }
+    return values;
+}
+
+void postClick(QWidget* widget) {
+    const QPointF at = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            widget,
+            new QMouseEvent(type, at, global, Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+    }
+}
+
+void postKey(QWidget* widget, int key) {
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+class BackgroundRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_docs.isValid());
+        TDirectoryControl& dirs = TDirectoryControl::Instance();
+        dirs.SetDocumentsFolder(m_docs.path());
+        dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
+        TAVMessageDlgForm::setTestResponder([this](TAVMessageDlgForm& dlg) {
+            m_messages.push_back(dlg.Text());
+            return MsgResult::Abort;
+        });
+        m_form = std::make_unique<TMonteCarloForm>();
+        m_form->show();
+        QApplication::processEvents();
+        // One short run on the charts and the Summary page.
+        m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("40"));
+        m_form->setControlText(Ctl::Edit_Trades, QStringLiteral("25"));
+        start();
+        ASSERT_EQ(m_form->statusBar()->currentMessage().left(9), QStringLiteral("40 trials"));
+        m_before = chartValues(*m_form);
+        ASSERT_EQ(m_before.size(), std::size(kPercentileCharts));
+        m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("2000000"));
+        m_form->setControlText(Ctl::Edit_Trades, QStringLiteral("1000"));
+    }
+    void TearDown() override {
+        m_form.reset();
+        TAVMessageDlgForm::setTestResponder({});
+    }
+
+    void start() {
+        qobject_cast<QAbstractButton*>(m_form->findChild<QWidget*>(Ctl::Button_Start))->click();
+    }
+
+    // Starts the long run and calls duringRun once the progress bar has moved past 0; returns
+    // when the run has.
+    void startLongRun(const std::function<void()>& duringRun) {
+        bool called = false;
+        const QMetaObject::Connection c =
+            QObject::connect(m_form->progressBar(), &QProgressBar::valueChanged, [&](int value) {
+                if (value <= 0 || called) return;
+                called = true;
+                ASSERT_TRUE(m_form->backgroundRun()->busy());
+                ASSERT_TRUE(m_form->cancelButton()->isEnabled());
+                duringRun();
+            });
+        start();
+        QObject::disconnect(c);
+        EXPECT_TRUE(called);
+        // What was queued instead of dropped would come now.
+        QApplication::processEvents();
+    }
+
+    // Nothing of the run is shown and the window is as it was before it.
+    void expectCancelledAndUnchanged() {
+        EXPECT_EQ(m_form->statusBar()->currentMessage(), QStringLiteral("Run cancelled"));
+        EXPECT_EQ(m_form->progressBar()->value(), 0);
+        EXPECT_TRUE(chartValues(*m_form) == m_before) << "the charts changed";
+        EXPECT_EQ(m_form->summaryPage()->runCount(), 1);
+        EXPECT_FALSE(m_form->backgroundRun()->busy());
+        EXPECT_FALSE(m_form->cancelButton()->isEnabled());
+        EXPECT_TRUE(m_form->isVisible());
+        EXPECT_TRUE(m_messages.empty());
+    }
+
+    QTemporaryDir m_docs;
+    std::vector<QString> m_messages;
+    std::unique_ptr<TMonteCarloForm> m_form;
+    std::vector<std::vector<double>> m_before;
+};
+
+// A click during the run is dropped, not kept for later: Clear All clicked during the run never
+// clears the charts. Escape stops the run.
+TEST_F(BackgroundRunTest, EscapeStopsTheRunAndInputMeanwhileIsDropped) {
+    startLongRun([this] {
+        postClick(m_form->findChild<QWidget*>(Ctl::Button_Clear));
+        postKey(m_form.get(), Qt::Key_Escape);
+    });
+    expectCancelledAndUnchanged();
+}
+
+// The Cancel button stops the run; so does an attempt to close the window, which stays open.
+TEST_F(BackgroundRunTest, CancelButtonAndACloseAttemptStopTheRunAndKeepTheWindow) {
+    startLongRun([this] { postClick(m_form->cancelButton()); });
+    expectCancelledAndUnchanged();
+
+    bool closed = true;
+    startLongRun([this, &closed] {
+        QMetaObject::invokeMethod(
+            m_form.get(), [this, &closed] { closed = m_form->close(); }, Qt::QueuedConnection);
+    });
+    EXPECT_FALSE(closed);
+    expectCancelledAndUnchanged();
+}
+
+}  // namespace
