@@ -1,6 +1,7 @@
 #include "RunCommand.h"
 
 #include "CliCommand.h"
+#include "CliInterrupt.h"
 #include "CliPlatform.h"
 #include "CliStartup.h"
 #include "OutputTarget.h"
@@ -24,7 +25,8 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
         "and the original order's results, or with --json writes them all as JSON to FILE or\n"
         "to stdout (-).\n"
         "--threads N runs the trials on N threads (default 0: every core; 1: one after\n"
-        "another, the plain serial loop); the results are the same for every N.\n"};
+        "another, the plain serial loop); the results are the same for every N.\n"
+        "Ctrl+C stops the trials: \"Run cancelled\", exit status 3, the --json file as it was.\n"};
     const QString jsonOption = QStringLiteral("--json");
     const QString threadsOption = QStringLiteral("--threads");
     TSettingsArguments arguments;
@@ -51,6 +53,8 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
 
     // The settings as given, before the run reads them.
     const TKeyValueText settings = TSettingFile::toEntries(form);
+    const TCliInterrupt interrupt;
+    if (interrupt.installed()) form.setStopFlag(&TCliInterrupt::flag());
     const TRunOutcome outcome = TSettingsRun::run(form, &TCliPlatform::link(), threads);
     if (!outcome.warning.isEmpty()) err << outcome.warning.toLocal8Bit().constData() << '\n';
     if (outcome.status != TRunOutcome::Status::Done)

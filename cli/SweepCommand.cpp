@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CliCommand.h"
+#include "CliInterrupt.h"
 #include "CliPlatform.h"
 #include "CliStartup.h"
 #include "OutputTarget.h"
@@ -24,7 +25,8 @@ constexpr TCliCommandText kCommand{
     "per value the median and 5th percentile terminal profit, the median and 95th percentile\n"
     "max drawdown %, P(ruin) and P(profit) with 95 % intervals and the return-to-drawdown\n"
     "ratio, marking the highest, or with --json writes them as JSON to FILE or to stdout\n"
-    "(-). The values run side by side on all cores, or on N threads with --threads.\n"};
+    "(-). The values run side by side on all cores, or on N threads with --threads.\n"
+    "Ctrl+C stops the sweep: \"Sweep cancelled\", exit status 3, the --json file as it was.\n"};
 
 // A number as typed on a command line: the whole text, "." for decimals, finite.
 bool commandLineNumber(const QString& text, double& value) {
@@ -125,10 +127,12 @@ int TSweepCommand::execute(const QStringList& args, std::ostream& out, std::ostr
     TOutputTarget target(jsonFile, out);
     if (toJson && !target.open()) return TCliStartup::fail(kCommand, target.error(), err);
 
+    const TCliInterrupt interrupt;
+    if (interrupt.installed()) form.setStopFlag(&TCliInterrupt::flag());
     const TSweepOutcome sweep = TSettingsSweep::run(form, spec, &TCliPlatform::link(), threads);
     if (!sweep.ok) {
         err << sweep.message.toLocal8Bit().constData() << '\n';
-        return CliExit::Refused;
+        return sweep.cancelled ? CliExit::Silent : CliExit::Refused;
     }
     if (!toJson) {
         TSweepReport::writeTable(sweep, TDecimalSeparator::system(), out);

@@ -56,3 +56,11 @@ void TMapSettingsForm::setProgress(int percent) {
     m_progress = percent;
     ++m_progressUpdates;
 }
+
+void TMapSettingsForm::runTrials(const TrialWork& work) {
+    if (m_stop == nullptr) {
+        TSettingsForm::runTrials(work);
+        return;
+    }
+    work(*m_stop, [this](int percent) { setProgress(percent); });
+}

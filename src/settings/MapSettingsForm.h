@@ -28,6 +28,11 @@ class TMapSettingsForm : public TSettingsForm {
     MessageResult showMessage(const QString& text, MessageKind kind, MessageButtons buttons,
                               MessageButtons defaultButton) override;
     void setProgress(int percent) override;
+    // As the base, with the stop flag given to setStopFlag when there is one.
+    void runTrials(const TrialWork& work) override;
+    // A flag that stops the trials when set (Ctrl+C on the command line); nullptr for none. It
+    // must outlive the runs.
+    void setStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
 
     const QList<Message>& messages() const { return m_messages; }
     void clearMessages() { m_messages.clear(); }
@@ -50,4 +55,5 @@ class TMapSettingsForm : public TSettingsForm {
     int m_progress = 0;
     int m_progressUpdates = 0;
     MessageResult m_reply = MsgResult::Abort;
+    const std::atomic<bool>* m_stop = nullptr;
 };

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +12,10 @@
 #include <QTemporaryDir>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "ConvertCommand.h"
 #include "EstimateCommand.h"
@@ -358,6 +362,41 @@ TEST_F(CliCommands, EquityCurvesComeOnePerTrialWhenSwitchedOn) {
     std::sort(finals.begin(), finals.end());
     const QJsonArray equity = o["columns"].toObject()["terminalEquity"].toArray();
     for (qsizetype i = 0; i < equity.size(); ++i) EXPECT_EQ(finals[i], equity[i].toDouble());
+}
+
+TEST_F(CliCommands, CtrlCStopsARunAndLeavesTheJsonFileAsItWas) {
+    QTemporaryDir dir;
+    const QString json = dir.filePath(QStringLiteral("out.json"));
+    {
+        QFile old(json);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier results\n");
+    }
+    struct sigaction before {};
+    sigaction(SIGINT, nullptr, &before);
+    // Once the run has taken over Ctrl+C, the user presses it: the run has 20 billion
+    // positions to go, some seconds on every core.
+    std::thread user([&before] {
+        for (;;) {
+            struct sigaction current {};
+            sigaction(SIGINT, nullptr, &current);
+            if (current.sa_handler != before.sa_handler) break;
+            std::this_thread::yield();
+        }
+        kill(getpid(), SIGINT);
+    });
+    const TCliResult r = cli({"run", "samples/static-coin-flip.ini", "--set", "Trials=200000",
+                              "--set", "Trades=100000", "--set", "StartingCapital=100000000",
+                              "--set", "Options_EquityBands_Enabled=F", "--json", json});
+    user.join();
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.firstErrorLine(), "Run cancelled");
+    EXPECT_EQ(readAll(json), "earlier results\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.json")});
+    // After the run Ctrl+C does what it did before.
+    struct sigaction after {};
+    sigaction(SIGINT, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 TEST_F(CliCommands, FixedSeedGivesTheSameDocumentTwice) {
