@@ -1,8 +1,9 @@
 #pragma once
 // Ctrl+C (SIGINT) or SIGTERM while a run or sweep goes on: for as long as an instance lives, the
-// first one asks the trials to stop, so that the command ends as cancelled with its output file
-// left as it was; a second one ends the process at once, as it would without this. The handlers
-// that were there before come back when the instance goes. One instance at a time.
+// first one sets the flag, which stops the trials and keeps the output file from being
+// committed, so that the command ends as cancelled with that file left as it was; a second one
+// ends the process at once, as it would without this. The handlers that were there before come
+// back when the instance goes. One instance at a time.
 #include <signal.h>
 
 #include <atomic>

@@ -66,6 +66,11 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
         return out ? CliExit::Done : CliExit::UsageOrIo;
     }
     TRunReport::writeJson(outcome, settings, target);
+    // Ctrl+C while the document was written: the file stays as it was.
+    if (TCliInterrupt::flag().load()) {
+        err << "Run cancelled\n";
+        return CliExit::Silent;
+    }
     if (!target.finish()) {
         return TCliStartup::fail(command, target.error(), err);
     }

@@ -140,6 +140,11 @@ int TSweepCommand::execute(const QStringList& args, std::ostream& out, std::ostr
         return out ? CliExit::Done : CliExit::UsageOrIo;
     }
     TSweepReport::writeJson(sweep, target);
+    // Ctrl+C while the document was written: the file stays as it was.
+    if (TCliInterrupt::flag().load()) {
+        err << "Sweep cancelled\n";
+        return CliExit::Silent;
+    }
     if (!target.finish()) return TCliStartup::fail(kCommand, target.error(), err);
     return CliExit::Done;
 }

@@ -14,8 +14,9 @@
 //   of those or, where neither pays, the serial loop (also when speculation turns out to
 //   stop too often).
 // The progress callback is called on the calling thread only, with the serial loop's values.
-// A stop flag, when given, is polled between trials (and between groups and rounds): once it
-// is set the run ends early with the outputs partly written.
+// A stop flag, when given, is polled between trials, between groups and between the chains'
+// rounds (of up to 2^20 trials): once it is set the run ends early with the outputs partly
+// written.
 // Throws std::bad_alloc when the working memory is not to be had.
 #include <QtGlobal>
 #include <atomic>

@@ -2,8 +2,9 @@
 // A run from a typed request: load the positions from the source once, refuse an empty list,
 // sort and pre-process it, run every trial and return the results as data. Shows nothing:
 // refusals come back in the outcome. Progress, 0 to 100, goes to the given callback. A stop
-// flag, when given, may be set from any thread: the trials end at the next trial (or group of
-// trials) and the run returns Cancelled with nothing else filled.
+// flag, when given, may be set from any thread: the trials end at the next trial, group of
+// trials or (for frequent early stops, run as chains) round of up to 2^20 short trials, and the
+// run returns Cancelled with nothing else filled.
 #include <atomic>
 #include <functional>
 

@@ -1,6 +1,7 @@
 #include "BackgroundRun.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -15,17 +16,13 @@
 namespace {
 constexpr int kTickMs = 50;
 
-// A window the user closes (the main window, a dialog), as against popups and tooltips, which
-// close themselves.
-bool isUserWindow(QObject* object) {
-    Qt::WindowType type = Qt::Widget;
-    if (auto* window = qobject_cast<QWindow*>(object)) {
-        type = window->type();
-    } else if (auto* widget = qobject_cast<QWidget*>(object)) {
-        if (!widget->isWindow()) return false;
-        type = widget->windowType();
-    }
-    return type == Qt::Window || type == Qt::Dialog;
+// The kind of window object is: Qt::Window for the main window, Qt::Dialog, a popup, ...;
+// Qt::Widget for a widget inside a window.
+Qt::WindowType windowType(QObject* object) {
+    if (auto* window = qobject_cast<QWindow*>(object)) return window->type();
+    if (auto* widget = qobject_cast<QWidget*>(object))
+        return widget->isWindow() ? widget->windowType() : Qt::Widget;
+    return Qt::Widget;
 }
 }  // namespace
 
@@ -50,6 +47,7 @@ void TBackgroundRun::run(const TSettingsForm::TrialWork& work) {
     m_stop.store(false);
     m_progress.store(-1);
     qApp->installEventFilter(this);
+    lockActions(true);
 
     QEventLoop loop;
     std::atomic<bool> done{false};
@@ -77,8 +75,13 @@ void TBackgroundRun::run(const TSettingsForm::TrialWork& work) {
         if (!done.load()) m_stop.store(true);
         worker.join();
     } else {
-        runHere(work);
+        try {
+            runHere(work);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
+    lockActions(false);
 
     qApp->removeEventFilter(this);
     if (m_longRun) {
@@ -99,6 +102,21 @@ void TBackgroundRun::runHere(const TSettingsForm::TrialWork& work) {
         m_bar.setValue(percent);
         m_bar.repaint();
     });
+}
+
+void TBackgroundRun::lockActions(bool lock) {
+    if (lock) {
+        m_disabled.clear();
+        for (QAction* action : m_locked) {
+            if (action == nullptr || !action->isEnabled()) continue;
+            m_disabled.append(action);
+            action->setEnabled(false);
+        }
+        return;
+    }
+    for (const QPointer<QAction>& action : m_disabled)
+        if (action) action->setEnabled(true);
+    m_disabled.clear();
 }
 
 void TBackgroundRun::tick() {
@@ -143,11 +161,16 @@ bool TBackgroundRun::eventFilter(QObject* watched, QEvent* event) {
             // A window hands them on to the widget under the pointer, where they come by again.
             if (watched->isWindowType()) return false;
             return watched != &m_cancel;
-        case QEvent::Close:
-            if (!isUserWindow(watched)) return false;
+        case QEvent::Close: {
+            // The user's closing of a window, and any closing of the main window, are held; a
+            // dialog closing itself (reject, done) and popups go through.
+            const Qt::WindowType type = windowType(watched);
+            if (type != Qt::Window && type != Qt::Dialog) return false;
+            if (type == Qt::Dialog && !event->spontaneous()) return false;
             event->ignore();
             requestStop();
             return true;
+        }
         default:
             return false;
     }

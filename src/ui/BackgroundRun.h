@@ -7,12 +7,15 @@
 // window sets the work's stop flag. The cancel button is enabled, and the busy cursor shown,
 // from the first tick on, so a short run looks as it always did. The bar and the button are not
 // owned and must outlive this object.
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <atomic>
 
 #include "settings/SettingsForm.h"
 
 class QAbstractButton;
+class QAction;
 class QProgressBar;
 
 class TBackgroundRun : public QObject {
@@ -21,6 +24,9 @@ class TBackgroundRun : public QObject {
     TBackgroundRun(QProgressBar& bar, QAbstractButton& cancel, QObject* parent = nullptr);
 
     bool busy() const { return m_busy; }
+    // Actions disabled while a work runs and given back their state after it, so that nothing
+    // reaches them by other roads than the input (a desktop-wide menu, accessibility tools).
+    void setLockedActions(const QList<QAction*>& actions) { m_locked = actions; }
 
     // Calls work once, on a new thread (here when the system gives none), and returns when it
     // has; an exception work throws is thrown again here. Called while a work runs, the new work
@@ -37,6 +43,10 @@ class TBackgroundRun : public QObject {
     void tick();
     void runHere(const TSettingsForm::TrialWork& work);
 
+    void lockActions(bool lock);
+
+    QList<QAction*> m_locked;
+    QList<QPointer<QAction>> m_disabled;  // the locked actions that were enabled
     QProgressBar& m_bar;
     QAbstractButton& m_cancel;
     bool m_busy = false;

@@ -31,24 +31,31 @@ int threadsFor(std::size_t items, std::size_t perThread) {
     return static_cast<int>(std::clamp<std::size_t>(items / perThread, 1, cores));
 }
 
-// pixel = offset + scale x coordinate, relative to the plot area's top left, in device pixels.
+// A coordinate's pixel relative to the plot area's top left, in device pixels. Measured from
+// the range's lower end, so that a range far narrower than its distance from 0 (deep zoom)
+// keeps its precision.
 struct AxisMap {
     const QCPAxis* axis = nullptr;
     double origin = 0;  // the area's left or top edge, widget pixels
     double ratio = 1;   // device pixels per widget pixel
     bool linear = true;
-    double offset = 0;
+    double lower = 0;
+    double atLower = 0;
     double scale = 0;
 
     AxisMap(const QCPAxis* a, double edge, double dpr)
         : axis(a), origin(edge), ratio(dpr), linear(a->scaleType() == QCPAxis::stLinear) {
         if (linear) {
-            offset = (a->coordToPixel(0) - origin) * ratio;
-            scale = (a->coordToPixel(1) - origin) * ratio - offset;
+            const QCPRange range = a->range();
+            lower = range.lower;
+            atLower = (a->coordToPixel(range.lower) - origin) * ratio;
+            const double span = range.upper - range.lower;
+            scale =
+                span > 0 ? ((a->coordToPixel(range.upper) - origin) * ratio - atLower) / span : 0;
         }
     }
     double operator()(double coordinate) const {
-        return linear ? offset + scale * coordinate
+        return linear ? atLower + scale * (coordinate - lower)
                       : (axis->coordToPixel(coordinate) - origin) * ratio;
     }
 };
@@ -81,8 +88,9 @@ bool clip(double& x0, double& y0, double& x1, double& y1, double w, double h) {
     return true;
 }
 
-// A pixel buffer the curves are drawn into: per pixel, how many curves crossed it or which
-// curve (1-based) crossed it last.
+// A pixel buffer the curves are drawn into: per pixel, how many segments of curves crossed it
+// (a curve that doubles back over a pixel counts each time, as overlapping strokes would) or
+// which curve (1-based) crossed it last.
 class Raster {
   public:
     Raster(int w, int h, bool count)
@@ -91,15 +99,17 @@ class Raster {
     // The segment's pixels (Bresenham); skipFirst leaves out its first pixel, which the
     // segment before it already marked.
     void segment(double x0, double y0, double x1, double y1, bool skipFirst, quint32 curve) {
-        if (!std::isfinite(y0) || !std::isfinite(y1)) return;
+        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+            return;
         const bool firstInside = inside(x0, y0);
         if (!firstInside || !inside(x1, y1)) {
             if (!clip(x0, y0, x1, y1, m_w, m_h)) return;
         }
-        int ax = static_cast<int>(x0 + 0.5);
-        int ay = static_cast<int>(y0 + 0.5);
-        const int bx = static_cast<int>(x1 + 0.5);
-        const int by = static_cast<int>(y1 + 0.5);
+        // Clipping far-off ends leaves rounding errors of a few pixels: held to the buffer.
+        int ax = column(x0);
+        int ay = row(y0);
+        const int bx = column(x1);
+        const int by = row(y1);
         const int dx = std::abs(bx - ax);
         const int dy = -std::abs(by - ay);
         const int sx = ax < bx ? 1 : -1;
@@ -141,6 +151,8 @@ class Raster {
     bool inside(double x, double y) const {
         return x >= 0 && x <= m_w - 1 && y >= 0 && y <= m_h - 1;
     }
+    int column(double x) const { return static_cast<int>(std::clamp(x, 0.0, m_w - 1.0) + 0.5); }
+    int row(double y) const { return static_cast<int>(std::clamp(y, 0.0, m_h - 1.0) + 0.5); }
     void mark(int x, int y, quint32 curve) {
         quint32& cell = m_cells[std::size_t(y) * std::size_t(m_w) + std::size_t(x)];
         cell = m_count ? cell + 1 : curve;
@@ -259,7 +271,7 @@ std::optional<TEquityCurveSet::Point> TEquityCurveSet::nearest(const QPointF& pi
         const QPointF a(x(double(k0)), y(values[k0]));
         const QPointF b(x(double(k1)), y(values[k1]));
         const double distance = segmentDistance(pixel, a, b);
-        if (distance > tolerance || (best && distance >= best->distance)) continue;
+        if (!(distance <= tolerance) || (best && distance >= best->distance)) continue;
         const bool second = std::abs(b.x() - pixel.x()) < std::abs(a.x() - pixel.x());
         best = Point{c, second ? k1 : k0, distance};
     }
@@ -275,22 +287,31 @@ std::vector<double> TEquityCurveSet::median() const {
     const std::size_t blocks = (m_longest + kBlock - 1) / kBlock;
     const int parts =
         std::min<int>(threadsFor(m_longest * n, std::size_t(1) << 18), static_cast<int>(blocks));
+    // Each thread gathers a block of trades of every curve; without the memory for that, no
+    // median.
+    const std::size_t width = std::min(kBlock, m_longest);
+    std::vector<std::vector<double>> scratch(static_cast<std::size_t>(parts));
+    try {
+        for (std::vector<double>& s : scratch) s.resize(width * n);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
     onThreads(parts, [&](int part) {
-        std::vector<double> columns(kBlock * n);
+        std::vector<double>& columns = scratch[static_cast<std::size_t>(part)];
         std::size_t filled[kBlock];
         for (std::size_t b = std::size_t(part); b < blocks; b += std::size_t(parts)) {
             const std::size_t first = b * kBlock;
-            const std::size_t width = std::min(kBlock, m_longest - first);
-            std::fill(filled, filled + width, 0);
+            const std::size_t trades = std::min(kBlock, m_longest - first);
+            std::fill(filled, filled + trades, 0);
             for (std::size_t c = 0; c < n; ++c) {
                 const std::span<const double> values = curve(c);
-                const std::size_t end = std::min(values.size(), first + width);
+                const std::size_t end = std::min(values.size(), first + trades);
                 for (std::size_t k = first; k < end; ++k) {
                     const std::size_t j = k - first;
                     columns[j * n + filled[j]++] = values[k];
                 }
             }
-            for (std::size_t j = 0; j < width; ++j) {
+            for (std::size_t j = 0; j < trades; ++j) {
                 double* column = columns.data() + j * n;
                 result[first + j] = medianOf(column, column + filled[j]);
             }
@@ -299,93 +320,104 @@ std::vector<double> TEquityCurveSet::median() const {
     return result;
 }
 
-TEquityCurveSet::ImageKey TEquityCurveSet::currentKey(const QRect& area) const {
-    return {area, mKeyAxis->range(), mValueAxis->range(), m_translucent, mPen.color().rgba()};
+TEquityCurveSet::ImageKey TEquityCurveSet::currentKey(const QRect& area, qreal scale) const {
+    return {area,          mKeyAxis->range(),   mValueAxis->range(),
+            m_translucent, mPen.color().rgba(), scale};
+}
+
+QImage TEquityCurveSet::drawImage(const ImageKey& key) const {
+    const int w = static_cast<int>(std::ceil(key.area.width() * key.scale));
+    const int h = static_cast<int>(std::ceil(key.area.height() * key.scale));
+    const AxisMap x(mKeyAxis, key.area.left(), key.scale);
+    const AxisMap y(mValueAxis, key.area.top(), key.scale);
+    const std::size_t n = curveCount();
+    const int parts = threadsFor(n, 256);
+    std::vector<Raster> rasters;
+    rasters.reserve(std::size_t(parts));
+    for (int p = 0; p < parts; ++p) rasters.emplace_back(w, h, key.translucent);
+    const QCPRange keys = key.keys;
+    onThreads(parts, [&](int part) {
+        Raster& raster = rasters[std::size_t(part)];
+        const std::size_t from = n * std::size_t(part) / std::size_t(parts);
+        const std::size_t to = n * (std::size_t(part) + 1) / std::size_t(parts);
+        for (std::size_t c = from; c < to; ++c) {
+            const std::span<const double> values = curve(c);
+            if (values.empty()) continue;
+            const double last = double(values.size() - 1);
+            if (keys.lower > last || keys.upper < 0) continue;
+            const auto k0 = static_cast<std::size_t>(std::clamp(std::floor(keys.lower), 0.0, last));
+            const auto k1 = static_cast<std::size_t>(std::clamp(std::ceil(keys.upper), 0.0, last));
+            const auto id = static_cast<quint32>(c + 1);
+            double px = x(double(k0));
+            double py = y(values[k0]);
+            if (k0 == k1) raster.dot(px, py, id);
+            for (std::size_t k = k0 + 1; k <= k1; ++k) {
+                const double qx = x(double(k));
+                const double qy = y(values[k]);
+                raster.segment(px, py, qx, qy, k > k0 + 1, id);
+                px = qx;
+                py = qy;
+            }
+        }
+    });
+    for (std::size_t p = 1; p < rasters.size(); ++p) rasters[0].merge(rasters[p]);
+    const std::vector<quint32>& cells = rasters[0].cells();
+
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return image;
+    if (key.translucent) {
+        // n lines of opacity a over each other cover 1 - (1 - a)^n.
+        const quint32 most = cells.empty() ? 0 : *std::max_element(cells.begin(), cells.end());
+        const QColor pen = QColor::fromRgba(key.color);
+        const double a = pen.alphaF();
+        std::vector<QRgb> shade(std::size_t(most) + 1);
+        for (std::size_t k = 0; k < shade.size(); ++k) {
+            const double cover = 1.0 - std::pow(1.0 - a, static_cast<double>(k));
+            const int alpha = static_cast<int>(std::lround(cover * 255));
+            shade[k] = qPremultiply(qRgba(pen.red(), pen.green(), pen.blue(), alpha));
+        }
+        for (int row = 0; row < h; ++row) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+            const quint32* counts = cells.data() + std::size_t(row) * std::size_t(w);
+            for (int col = 0; col < w; ++col) line[col] = shade[counts[col]];
+        }
+    } else {
+        QRgb palette[TResultChart::PaletteSize];
+        for (int i = 0; i < TResultChart::PaletteSize; ++i)
+            palette[i] = TResultChart::paletteColor(m_firstColor + i).rgba();
+        for (int row = 0; row < h; ++row) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+            const quint32* ids = cells.data() + std::size_t(row) * std::size_t(w);
+            for (int col = 0; col < w; ++col)
+                line[col] = ids[col] == 0 ? 0 : palette[(ids[col] - 1) % TResultChart::PaletteSize];
+        }
+    }
+    image.setDevicePixelRatio(key.scale);
+    return image;
 }
 
 void TEquityCurveSet::draw(QCPPainter* painter) {
     if (!mKeyAxis || !mValueAxis) return;
     const QRect area = clipRect();
     if (area.isEmpty() || curveCount() == 0) return;
-    const qreal dpr = painter->device() != nullptr
-                          ? std::max<qreal>(1, painter->device()->devicePixelRatioF())
-                          : 1;
-    ImageKey key = currentKey(area);
-    if (m_image.isNull() || !(key == m_imageKey) || m_image.devicePixelRatioF() != dpr) {
-        m_imageKey = key;
+    // Device pixels per plot pixel: the screen's ratio times the scale a printout or a larger
+    // saved picture is drawn with, so that the curves are as sharp there as on the screen.
+    qreal scale = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
+    const QTransform& t = painter->transform();
+    scale *= std::max(std::abs(t.m11()), std::abs(t.m22()));
+    scale = std::clamp<qreal>(scale, 1, 8);
+    const ImageKey key = currentKey(area, scale);
+    if (m_image.isNull() || !(key == m_imageKey)) {
         m_image = QImage();  // the old image's memory goes before the new one's is taken
-        const int w = static_cast<int>(std::ceil(area.width() * dpr));
-        const int h = static_cast<int>(std::ceil(area.height() * dpr));
-        const AxisMap x(mKeyAxis, area.left(), dpr);
-        const AxisMap y(mValueAxis, area.top(), dpr);
-        const std::size_t n = curveCount();
-        const int parts = threadsFor(n, 256);
-        std::vector<Raster> rasters;
-        rasters.reserve(std::size_t(parts));
-        for (int p = 0; p < parts; ++p) rasters.emplace_back(w, h, m_translucent);
-        const QCPRange keys = mKeyAxis->range();
-        onThreads(parts, [&](int part) {
-            Raster& raster = rasters[std::size_t(part)];
-            const std::size_t from = n * std::size_t(part) / std::size_t(parts);
-            const std::size_t to = n * (std::size_t(part) + 1) / std::size_t(parts);
-            for (std::size_t c = from; c < to; ++c) {
-                const std::span<const double> values = curve(c);
-                if (values.empty()) continue;
-                const double last = double(values.size() - 1);
-                if (keys.lower > last || keys.upper < 0) continue;
-                const auto k0 =
-                    static_cast<std::size_t>(std::clamp(std::floor(keys.lower), 0.0, last));
-                const auto k1 =
-                    static_cast<std::size_t>(std::clamp(std::ceil(keys.upper), 0.0, last));
-                const auto id = static_cast<quint32>(c + 1);
-                double px = x(double(k0));
-                double py = y(values[k0]);
-                if (k0 == k1) raster.dot(px, py, id);
-                for (std::size_t k = k0 + 1; k <= k1; ++k) {
-                    const double qx = x(double(k));
-                    const double qy = y(values[k]);
-                    raster.segment(px, py, qx, qy, k > k0 + 1, id);
-                    px = qx;
-                    py = qy;
-                }
-            }
-        });
-        for (std::size_t p = 1; p < rasters.size(); ++p) rasters[0].merge(rasters[p]);
-        const std::vector<quint32>& cells = rasters[0].cells();
-
-        QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-        if (m_translucent) {
-            // n lines of opacity a over each other cover 1 - (1 - a)^n.
-            const quint32 most = cells.empty() ? 0 : *std::max_element(cells.begin(), cells.end());
-            const QColor pen = mPen.color();
-            const double a = pen.alphaF();
-            std::vector<QRgb> shade(std::size_t(most) + 1);
-            for (std::size_t k = 0; k < shade.size(); ++k) {
-                const double cover = 1.0 - std::pow(1.0 - a, static_cast<double>(k));
-                const int alpha = static_cast<int>(std::lround(cover * 255));
-                shade[k] = qPremultiply(qRgba(pen.red(), pen.green(), pen.blue(), alpha));
-            }
-            for (int row = 0; row < h; ++row) {
-                auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-                const quint32* counts = cells.data() + std::size_t(row) * std::size_t(w);
-                for (int col = 0; col < w; ++col) line[col] = shade[counts[col]];
-            }
-        } else {
-            QRgb palette[TResultChart::PaletteSize];
-            for (int i = 0; i < TResultChart::PaletteSize; ++i)
-                palette[i] = TResultChart::paletteColor(m_firstColor + i).rgba();
-            for (int row = 0; row < h; ++row) {
-                auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-                const quint32* ids = cells.data() + std::size_t(row) * std::size_t(w);
-                for (int col = 0; col < w; ++col)
-                    line[col] =
-                        ids[col] == 0 ? 0 : palette[(ids[col] - 1) % TResultChart::PaletteSize];
-            }
+        m_imageKey = key;
+        try {
+            m_image = drawImage(key);
+        } catch (const std::bad_alloc&) {
+            // Without the memory for the picture the curves are left out; the data stays.
+            m_image = QImage();
         }
-        image.setDevicePixelRatio(dpr);
-        m_image = std::move(image);
     }
-    painter->drawImage(area.topLeft(), m_image);
+    if (!m_image.isNull()) painter->drawImage(area.topLeft(), m_image);
 }
 
 void TEquityCurveSet::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {

@@ -4,7 +4,9 @@
 // each, and shared with whoever handed them in. All curves are drawn together into an image
 // that is kept until the plot area, an axis range or the style changes, so a replot for other
 // reasons (a legend click, another run's curves) copies the image instead of drawing thousands
-// of lines again. Nothing here fails; curves are clipped to the plot area.
+// of lines again; printouts and larger saved pictures get an image at their own resolution.
+// Nothing here fails: curves are clipped to the plot area, and without the memory for the
+// picture (or for the median) that is left out.
 #include <QImage>
 #include <QRgb>
 #include <cstddef>
@@ -72,9 +74,12 @@ class TEquityCurveSet : public QCPAbstractPlottable {
         QCPRange values;
         bool translucent = true;
         QRgb color = 0;
+        qreal scale = 1;  // device pixels per plot pixel
         bool operator==(const ImageKey&) const = default;
     };
-    ImageKey currentKey(const QRect& area) const;
+    ImageKey currentKey(const QRect& area, qreal scale) const;
+    // The curves' picture for key; a null image when there is no memory for it. Throws
+    // std::bad_alloc when the pixel buffers cannot be had.
     QImage drawImage(const ImageKey& key) const;
 
     std::shared_ptr<const Curves> m_curves;

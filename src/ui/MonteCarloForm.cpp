@@ -89,6 +89,7 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
 
     m_settings->setProgressBar(m_progress);
     m_background = new TBackgroundRun(*m_progress, *m_cancel, this);
+    m_background->setLockedActions(m_menuItems.values());
     connect(m_settings, &TSettingsPanel::frontRequested, this,
             [this] { m_pages->setCurrentWidget(m_settings); });
     connect(m_sweep, &TSweepCommand::sweepShown, this,

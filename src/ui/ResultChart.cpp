@@ -265,8 +265,7 @@ void TResultChart::addEquityCurves(std::shared_ptr<const TEquityCurveSet::Curves
     set->setLayer(QStringLiteral("curves"));
     set->setProperty(TChartInteraction::RunProperty, run);
     set->setProperty(TChartInteraction::SeriesTitleProperty, title);
-    if (set->longestCurve() > 0) {
-        const std::vector<double> values = set->median();
+    if (const std::vector<double> values = set->median(); !values.empty()) {
         QCPGraph* g = addGraph();
         g->setProperty(kMedian, true);
         g->setProperty(TChartInteraction::RunProperty, run);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -131,12 +132,18 @@ class BackgroundRunTest : public ::testing::Test {
 };
 
 // A click during the run is dropped, not kept for later: Clear All clicked during the run never
-// clears the charts. Escape stops the run.
+// clears the charts. The commands are off meanwhile, so that no other road (a desktop-wide menu
+// triggering them) opens a dialog during the run either. Escape stops the run.
 TEST_F(BackgroundRunTest, EscapeStopsTheRunAndInputMeanwhileIsDropped) {
-    startLongRun([this] {
+    bool sweepOffDuringRun = false;
+    startLongRun([this, &sweepOffDuringRun] {
         postClick(m_form->findChild<QWidget*>(Ctl::Button_Clear));
+        sweepOffDuringRun = !m_form->menuItem(Ctl::Sweep1)->isEnabled();
         postKey(m_form.get(), Qt::Key_Escape);
     });
+    EXPECT_TRUE(sweepOffDuringRun);
+    EXPECT_TRUE(m_form->menuItem(Ctl::Sweep1)->isEnabled());
+    EXPECT_TRUE(m_form->menuItem(Ctl::Start1)->isEnabled());
     expectCancelledAndUnchanged();
 }
 

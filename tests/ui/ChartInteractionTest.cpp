@@ -237,7 +237,10 @@ TEST(EquityCurveStyle, TranslucentRunsShareAColourUnderTheirMedian) {
 TEST(EquityCurveStyle, ARunsCurvesAreKeptOnceAndRedrawnForANewRange) {
     TResultChartsPanel pages(new QWidget);
     TResultChart* chart = pages.chart(QStringLiteral("Chart_EquityCurves"));
-    chart->resize(500, 350);
+    pages.resize(560, 420);
+    pages.setCurrentWidget(chart->parentWidget());
+    pages.show();
+    QApplication::processEvents();
     TRunOutcome run;
     run.title = QStringLiteral("Run 1/1 1:1:1");
     run.hasEquityCurves = true;
@@ -255,17 +258,27 @@ TEST(EquityCurveStyle, ARunsCurvesAreKeptOnceAndRedrawnForANewRange) {
     EXPECT_TRUE(run.curvePoints.empty());
     EXPECT_EQ(chart->curveCount(), 200u);
 
-    // A zoomed range draws the curves anew: the fan's outer curves leave the picture.
-    chart->replot();
+    // A zoomed range draws the curves anew: the fan's outer curves leave the plot area. Without
+    // grid lines and the median, and with margins that do not follow the tick labels, only the
+    // curves can change the plot area's pixels.
+    ASSERT_EQ(chart->graphCount(), 1);
+    chart->graph(0)->setVisible(false);
+    chart->xAxis->grid()->setVisible(false);
+    chart->yAxis->grid()->setVisible(false);
+    chart->axisRect()->setAutoMargins(QCP::msNone);
+    chart->axisRect()->setMargins(QMargins(70, 10, 10, 40));
+    // What the page shows after a replot, inside the axes' ticks.
+    auto plotArea = [&] {
+        chart->replot();
+        return chart->grab().toImage().copy(chart->axisRect()->rect().adjusted(8, 8, -8, -8));
+    };
     const QCPRange home = chart->yAxis->range();
-    const QImage whole = chart->toPixmap().toImage();
+    const QImage whole = plotArea();
+    ASSERT_GT(whole.width() * whole.height(), 10000);
     chart->yAxis->setRange(900, 1100);
-    chart->replot();
-    const QImage zoomed = chart->toPixmap().toImage();
-    EXPECT_NE(whole, zoomed);
+    EXPECT_NE(plotArea(), whole);
     chart->yAxis->setRange(home);
-    chart->replot();
-    EXPECT_EQ(chart->toPixmap().toImage(), whole);
+    EXPECT_EQ(plotArea(), whole);
 }
 
 TEST(ChartMenuChoices, LegendOutsideAndCurveStyleRoundTripThroughStartupIni) {
