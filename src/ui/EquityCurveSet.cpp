@@ -279,9 +279,9 @@ std::optional<TEquityCurveSet::Point> TEquityCurveSet::nearest(const QPointF& pi
 }
 
 std::vector<double> TEquityCurveSet::median() const {
-    std::vector<double> result(m_longest);
     const std::size_t n = curveCount();
-    if (n == 0) return result;
+    if (n == 0 || m_longest == 0) return {};
+    std::vector<double> result(m_longest);
     // Trades in blocks, so that each curve is read a stretch at a time into the block's columns.
     constexpr std::size_t kBlock = 64;
     const std::size_t blocks = (m_longest + kBlock - 1) / kBlock;
