@@ -11,21 +11,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/RandomGenerator.h"
+#include "BenchPositions.h"
 #include "engine/SimulationRun.h"
 
 namespace {
-TPreparedPositions benchPositions() {
-    TPreparedPositions prepared;
-    prepared.positions.resize(1000);
-    TRandomGenerator rng(2024);
-    for (double& p : prepared.positions) p = static_cast<double>(rng.randomIndex(1201)) - 500;
-    prepared.hasOriginalOrder = true;
-    prepared.originalOrder = prepared.positions;
-    std::sort(prepared.positions.begin(), prepared.positions.end());
-    return prepared;
-}
-
 double peakResidentMB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -36,7 +25,7 @@ void BM_Run10000x1000(benchmark::State& state) {
     const bool bands = state.range(0) != 0;
     const qint32 model = static_cast<qint32>(state.range(1));
     const int threads = static_cast<int>(state.range(2));
-    const TPreparedPositions prepared = benchPositions();
+    const TPreparedPositions prepared = benchPreparedPositions();
     TRunRequest r;
     r.trials = 10000;
     r.positionsPerTrial = 1000;

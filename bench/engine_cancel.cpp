@@ -12,29 +12,18 @@
 #include <string>
 #include <thread>
 
-#include "engine/RandomGenerator.h"
+#include "BenchPositions.h"
 #include "engine/SimulationRun.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-TPreparedPositions benchPositions() {
-    TPreparedPositions prepared;
-    prepared.positions.resize(1000);
-    TRandomGenerator rng(2024);
-    for (double& p : prepared.positions) p = static_cast<double>(rng.randomIndex(1201)) - 500;
-    prepared.hasOriginalOrder = true;
-    prepared.originalOrder = prepared.positions;
-    std::sort(prepared.positions.begin(), prepared.positions.end());
-    return prepared;
-}
 
 void BM_StopToReturn(benchmark::State& state) {
     const qint32 trials = static_cast<qint32>(state.range(0));
     const qint32 positionsPerTrial = static_cast<qint32>(state.range(1));
     const int threads = static_cast<int>(state.range(2));
     const bool shuffle = state.range(3) != 0;
-    const TPreparedPositions prepared = benchPositions();
+    const TPreparedPositions prepared = benchPreparedPositions();
     TRunRequest r;
     r.trials = trials;
     r.positionsPerTrial = positionsPerTrial;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ChartGeometry.h"
 #include "EquityCurveSet.h"
 #include "ResultChart.h"
 #include "common/SafeFile.h"
@@ -21,15 +22,6 @@ namespace {
 constexpr double kTolerance = 10.0;
 // One wheel notch shrinks the ranges to this share.
 constexpr double kZoomStep = 0.85;
-
-double segmentDistance(const QPointF& p, const QPointF& a, const QPointF& b) {
-    const QPointF ab = b - a;
-    const double len2 = QPointF::dotProduct(ab, ab);
-    double t = len2 > 0 ? QPointF::dotProduct(p - a, ab) / len2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    const QPointF d = p - (a + t * ab);
-    return std::hypot(d.x(), d.y());
-}
 
 QString csvField(const QString& text) {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
@@ -186,7 +178,7 @@ TChartInteraction::Hit TChartInteraction::hitAt(const QPointF& pixel) const {
             pair && std::abs(b.x() - pixel.x()) < std::abs(a.x() - pixel.x()) ? second : first;
         const double distance = m_style == Style::Histogram
                                     ? std::abs(toPixel(nearest).x() - pixel.x())
-                                    : segmentDistance(pixel, a, b);
+                                    : TChartGeometry::segmentDistance(pixel, a, b);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = {g,

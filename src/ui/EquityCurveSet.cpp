@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "ChartGeometry.h"
 #include "ResultChart.h"
 
 namespace {
@@ -163,15 +164,6 @@ class Raster {
     std::vector<quint32> m_cells;
 };
 
-double segmentDistance(const QPointF& p, const QPointF& a, const QPointF& b) {
-    const QPointF ab = b - a;
-    const double len2 = QPointF::dotProduct(ab, ab);
-    double t = len2 > 0 ? QPointF::dotProduct(p - a, ab) / len2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    const QPointF d = p - (a + t * ab);
-    return std::hypot(d.x(), d.y());
-}
-
 // The median of values, which it reorders.
 double medianOf(double* first, double* last) {
     double* mid = first + (last - first) / 2;
@@ -270,7 +262,7 @@ std::optional<TEquityCurveSet::Point> TEquityCurveSet::nearest(const QPointF& pi
         const std::size_t k1 = std::min(k0 + 1, values.size() - 1);
         const QPointF a(x(double(k0)), y(values[k0]));
         const QPointF b(x(double(k1)), y(values[k1]));
-        const double distance = segmentDistance(pixel, a, b);
+        const double distance = TChartGeometry::segmentDistance(pixel, a, b);
         if (!(distance <= tolerance) || (best && distance >= best->distance)) continue;
         const bool second = std::abs(b.x() - pixel.x()) < std::abs(a.x() - pixel.x());
         best = Point{c, second ? k1 : k0, distance};
