@@ -8,12 +8,12 @@
 #include <exception>
 
 #include "lookandfeel/asXPThemeSupportTool.h"
-#include "ui/AVMessageDlgForm.h"
-#include "ui/DirectoryControl.h"
-#include "ui/GeneralUtilities.h"
-#include "ui/MonteCarloAboutForm.h"
-#include "ui/MonteCarloForm.h"
-#include "ui/SamplePositions.h"
+#include "ui/dialogs/AVMessageDlgForm.h"
+#include "ui/dialogs/MonteCarloAboutForm.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/support/GeneralUtilities.h"
+#include "ui/support/SamplePositions.h"
+#include "ui/window/MonteCarloForm.h"
 
 namespace {
 // Anything thrown out of the window ends the program with a message, on screen and on stderr,

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "ui/ChartInteraction.h"
-#include "ui/ResultChart.h"
+#include "ui/charts/ChartInteraction.h"
+#include "ui/charts/ResultChart.h"
 
 namespace {
 

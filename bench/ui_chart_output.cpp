@@ -13,9 +13,9 @@
 #include "settings/ControlNames.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingsRun.h"
-#include "ui/ChartPicture.h"
-#include "ui/ResultChart.h"
-#include "ui/ResultChartsPanel.h"
+#include "ui/charts/ChartPicture.h"
+#include "ui/charts/ResultChart.h"
+#include "ui/window/ResultChartsPanel.h"
 
 namespace {
 TResultChartsPanel* g_pages = nullptr;

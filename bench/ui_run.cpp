@@ -11,10 +11,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "ui/DirectoryControl.h"
-#include "ui/MonteCarloForm.h"
-#include "ui/ResultChart.h"
-#include "ui/ResultChartsPanel.h"
+#include "ui/charts/ResultChart.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/window/MonteCarloForm.h"
+#include "ui/window/ResultChartsPanel.h"
 
 namespace {
 TMonteCarloForm* g_form = nullptr;

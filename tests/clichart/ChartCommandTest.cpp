@@ -17,11 +17,11 @@
 #include "chart/ChartCommand.h"
 #include "settings/SettingFile.h"
 #include "support/CliRun.h"
-#include "ui/ChartPicture.h"
-#include "ui/DirectoryControl.h"
-#include "ui/MonteCarloForm.h"
-#include "ui/ResultChart.h"
-#include "ui/ResultChartsPanel.h"
+#include "ui/charts/ChartPicture.h"
+#include "ui/charts/ResultChart.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/window/MonteCarloForm.h"
+#include "ui/window/ResultChartsPanel.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <vector>
 
-#include "ui/AVMessageDlgForm.h"
-#include "ui/GeneralUtilities.h"
+#include "ui/dialogs/AVMessageDlgForm.h"
+#include "ui/support/GeneralUtilities.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "settings/ControlNames.h"
-#include "ui/AVMessageDlgForm.h"
-#include "ui/BackgroundRun.h"
-#include "ui/DirectoryControl.h"
-#include "ui/MonteCarloForm.h"
-#include "ui/ResultChart.h"
-#include "ui/ResultChartsPanel.h"
-#include "ui/RunSummaryPage.h"
+#include "ui/charts/ResultChart.h"
+#include "ui/dialogs/AVMessageDlgForm.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/window/BackgroundRun.h"
+#include "ui/window/MonteCarloForm.h"
+#include "ui/window/ResultChartsPanel.h"
+#include "ui/window/RunSummaryPage.h"
 
 namespace {
 

@@ -21,13 +21,13 @@
 #include "settings/ControlNames.h"
 #include "support/LocalText.h"
 #include "support/PrivateBus.h"
-#include "ui/AVMessageDlgForm.h"
-#include "ui/ChartIndicatorSelectorForm.h"
-#include "ui/DirectoryControl.h"
-#include "ui/FilePickers.h"
-#include "ui/MonteCarloForm.h"
-#include "ui/ResultChart.h"
-#include "ui/ResultChartsPanel.h"
+#include "ui/charts/ResultChart.h"
+#include "ui/commands/FilePickers.h"
+#include "ui/dialogs/AVMessageDlgForm.h"
+#include "ui/dialogs/ChartIndicatorSelectorForm.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/window/MonteCarloForm.h"
+#include "ui/window/ResultChartsPanel.h"
 
 namespace {
 

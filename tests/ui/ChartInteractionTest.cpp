@@ -18,13 +18,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ui/AVMessageDlgForm.h"
-#include "ui/ChartInteraction.h"
-#include "ui/DirectoryControl.h"
-#include "ui/EquityCurveSet.h"
-#include "ui/MonteCarloForm.h"
-#include "ui/ResultChart.h"
-#include "ui/ResultChartsPanel.h"
+#include "ui/charts/ChartInteraction.h"
+#include "ui/charts/EquityCurveSet.h"
+#include "ui/charts/ResultChart.h"
+#include "ui/dialogs/AVMessageDlgForm.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/window/MonteCarloForm.h"
+#include "ui/window/ResultChartsPanel.h"
 
 namespace {
 

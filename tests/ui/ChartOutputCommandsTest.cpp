@@ -25,16 +25,16 @@
 #include <vector>
 
 #include "settings/ControlNames.h"
-#include "ui/AVMessageDlgForm.h"
-#include "ui/ChartOutputCommands.h"
-#include "ui/ChartPicture.h"
-#include "ui/DirectoryControl.h"
-#include "ui/FilePickers.h"
-#include "ui/GifEncoder.h"
-#include "ui/MonteCarloForm.h"
-#include "ui/PrinterSetupDialog.h"
-#include "ui/ResultChart.h"
-#include "ui/ResultChartsPanel.h"
+#include "ui/charts/ChartPicture.h"
+#include "ui/charts/GifEncoder.h"
+#include "ui/charts/ResultChart.h"
+#include "ui/commands/ChartOutputCommands.h"
+#include "ui/commands/FilePickers.h"
+#include "ui/dialogs/AVMessageDlgForm.h"
+#include "ui/dialogs/PrinterSetupDialog.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/window/MonteCarloForm.h"
+#include "ui/window/ResultChartsPanel.h"
 
 namespace {
 

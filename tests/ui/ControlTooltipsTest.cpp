@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 
 #include "settings/FormDefaults.h"
-#include "ui/ControlTooltips.h"
-#include "ui/DirectoryControl.h"
-#include "ui/MonteCarloForm.h"
-#include "ui/SettingsPanel.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/window/ControlTooltips.h"
+#include "ui/window/MonteCarloForm.h"
+#include "ui/window/SettingsPanel.h"
 
 TEST(ControlTooltips, EverySettingsControlAndButtonHasOneSentence) {
     QTemporaryDir docs;

@@ -19,10 +19,10 @@
 #include "settings/ControlNames.h"
 #include "support/LocalText.h"
 #include "support/PerformanceFileWriter.h"
-#include "ui/AVMessageDlgForm.h"
-#include "ui/DirectoryControl.h"
-#include "ui/EstimatePositionsPerTrialForm.h"
-#include "ui/MonteCarloForm.h"
+#include "ui/dialogs/AVMessageDlgForm.h"
+#include "ui/dialogs/EstimatePositionsPerTrialForm.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/window/MonteCarloForm.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <map>
 
-#include "ui/AVMessageDlgForm.h"
-#include "ui/DirectoryControl.h"
-#include "ui/GeneralUtilities.h"
+#include "ui/dialogs/AVMessageDlgForm.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/support/GeneralUtilities.h"
 
 namespace {
 

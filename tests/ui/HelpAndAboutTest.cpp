@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "settings/ControlNames.h"
-#include "ui/AVMessageDlgForm.h"
-#include "ui/DirectoryControl.h"
-#include "ui/HelpBrowser.h"
-#include "ui/HelpCommands.h"
-#include "ui/HelpWindow.h"
-#include "ui/MonteCarloAboutForm.h"
-#include "ui/MonteCarloForm.h"
+#include "ui/commands/HelpCommands.h"
+#include "ui/dialogs/AVMessageDlgForm.h"
+#include "ui/dialogs/HelpBrowser.h"
+#include "ui/dialogs/HelpWindow.h"
+#include "ui/dialogs/MonteCarloAboutForm.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/window/MonteCarloForm.h"
 
 class UrlCatcher : public QObject {
     Q_OBJECT

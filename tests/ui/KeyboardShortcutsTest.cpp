@@ -16,12 +16,12 @@
 #include <functional>
 #include <memory>
 
-#include "ui/AVMessageDlgForm.h"
-#include "ui/DirectoryControl.h"
-#include "ui/KeyboardShortcuts.h"
-#include "ui/MonteCarloForm.h"
-#include "ui/ResultChart.h"
-#include "ui/ResultChartsPanel.h"
+#include "ui/charts/ResultChart.h"
+#include "ui/dialogs/AVMessageDlgForm.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/window/KeyboardShortcuts.h"
+#include "ui/window/MonteCarloForm.h"
+#include "ui/window/ResultChartsPanel.h"
 
 namespace {
 

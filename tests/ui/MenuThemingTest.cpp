@@ -12,10 +12,10 @@
 
 #include "lookandfeel/asXPThemeSupportTool.h"
 #include "settings/ControlNames.h"
-#include "ui/DirectoryControl.h"
-#include "ui/MonteCarloForm.h"
-#include "ui/ResultChart.h"
-#include "ui/ResultChartsPanel.h"
+#include "ui/charts/ResultChart.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/window/MonteCarloForm.h"
+#include "ui/window/ResultChartsPanel.h"
 
 namespace {
 

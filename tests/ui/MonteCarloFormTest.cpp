@@ -27,14 +27,14 @@
 
 #include "settings/ControlNames.h"
 #include "support/PerformanceFileWriter.h"
-#include "ui/AVMessageDlgForm.h"
-#include "ui/DirectoryControl.h"
-#include "ui/FilePickers.h"
-#include "ui/MonteCarloForm.h"
-#include "ui/ResultChart.h"
-#include "ui/ResultChartsPanel.h"
-#include "ui/SamplePositions.h"
-#include "ui/SettingsPager.h"
+#include "ui/charts/ResultChart.h"
+#include "ui/commands/FilePickers.h"
+#include "ui/dialogs/AVMessageDlgForm.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/support/SamplePositions.h"
+#include "ui/window/MonteCarloForm.h"
+#include "ui/window/ResultChartsPanel.h"
+#include "ui/window/SettingsPager.h"
 
 namespace {
 

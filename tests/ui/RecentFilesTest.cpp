@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "ui/AVMessageDlgForm.h"
-#include "ui/DirectoryControl.h"
-#include "ui/FilePickers.h"
-#include "ui/MonteCarloForm.h"
-#include "ui/RecentFiles.h"
+#include "ui/commands/FilePickers.h"
+#include "ui/commands/RecentFiles.h"
+#include "ui/dialogs/AVMessageDlgForm.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/window/MonteCarloForm.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "settings/ControlNames.h"
 #include "settings/KeyValueText.h"
 #include "settings/SettingFile.h"
-#include "ui/AVMessageDlgForm.h"
-#include "ui/DirectoryControl.h"
-#include "ui/FilePickers.h"
-#include "ui/MonteCarloForm.h"
+#include "ui/commands/FilePickers.h"
+#include "ui/dialogs/AVMessageDlgForm.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/window/MonteCarloForm.h"
 
 namespace {
 

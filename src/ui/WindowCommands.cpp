@@ -1,5 +1,0 @@
-#include "WindowCommands.h"
-
-#include <QWidget>
-
-TWindowCommands::TWindowCommands(QWidget* window) : QObject(window), m_owner(window) {}

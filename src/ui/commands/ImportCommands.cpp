@@ -1,0 +1,68 @@
+#include "ui/commands/ImportCommands.h"
+
+#include "engine/PlatformLink.h"
+#include "platformfiles/PerformanceFileImport.h"
+#include "platformlink/ChartSystemImport.h"
+#include "settings/ControlNames.h"
+#include "settings/SettingsForm.h"
+#include "ui/commands/FilePickers.h"
+#include "ui/dialogs/ChartIndicatorSelectorForm.h"
+#include "ui/support/DirectoryControl.h"
+#include "ui/support/GeneralUtilities.h"
+
+TImportCommands::TImportCommands(QWidget* window, const TSettingsForm& form, TFilePickers& pickers,
+                                 TPlatformLink& platform, TChartIndicatorSelectorForm& selector)
+    : TWindowCommands(window),
+      m_form(form),
+      m_pickers(pickers),
+      m_platform(platform),
+      m_selector(selector) {}
+
+// Starts where the performance edit points; the data source settings are left as they are
+// and a successful import says nothing.
+void TImportCommands::ConvertCorvantisSystemPerformanceFile1Click() {
+    const QString editText = m_form.controlText(Ctl::Edit_SysPerformance);
+    const TDirectoryControl& dirs = TDirectoryControl::Instance();
+    const QString source = m_pickers.runFileDialog(
+        QStringLiteral("Import System Performance File"),
+        TPerformanceFileImport::sourceDialogFolder(editText, dirs.DataFolder(),
+                                                   dirs.ProgramFolder()),
+        TPerformanceFileImport::sourceDialogFileName(editText), QFileDialog::AnyFile);
+    if (source.isEmpty()) return;
+    const QString target = m_pickers.runSaveDialog(
+        QStringLiteral("Save Position Data As"),
+        dirs.BuildPath(TDirectoryControl::DataBase, {QStringLiteral("Positions")}), QString());
+    if (target.isEmpty()) return;
+    const TPerformanceFileImport::Result result = TPerformanceFileImport::run(source, target);
+    if (!result.ok) {
+        AVMessageDlg(result.message, MessageKind::Information, MsgButton::Abort, owner());
+    }
+}
+
+// The selector starts from the data source's chart and system, which the import leaves as they
+// are. The save dialog does not ask before replacing a file.
+void TImportCommands::ImportCorvantisChartSystemPositionsData1Click() {
+    if (!m_platform.isCorvantisRunning()) {
+        AVMessageDlg(QLatin1String(TChartSystemImport::NotRunning), MessageKind::Information,
+                     MsgButton::Cancel, owner());
+        return;
+    }
+    m_selector.SetChart(m_form.controlText(Ctl::Edit_Chart));
+    m_selector.SetSystem(m_form.controlText(Ctl::Edit_System));
+    m_selector.setReportNotRunning(true);
+    if (m_selector.ShowSelector(owner()) == MsgResult::Cancel) return;
+    const QString chart = m_selector.SelectedChart();
+    const QString system = m_selector.SelectedSystem();
+
+    const QString target =
+        m_pickers.runSaveDialog(QStringLiteral("Save Position Data As"),
+                                TDirectoryControl::Instance().BuildPath(
+                                    TDirectoryControl::DataBase, {QStringLiteral("Positions")}),
+                                QString());
+    if (target.isEmpty()) return;
+    const TChartSystemImport::Result result =
+        TChartSystemImport::run(m_platform, chart, system, target);
+    if (!result.ok) {
+        AVMessageDlg(result.message, MessageKind::Information, MsgButton::Abort, owner());
+    }
+}
