@@ -7,6 +7,7 @@
 
 #include "RunReport.h"
 #include "SweepReport.h"
+#include "support/SweepPoints.h"
 
 namespace {
 
@@ -16,17 +17,7 @@ TEST(ReportText, SweepTableInBothNotations) {
     sweep.ok = true;
     sweep.param = QStringLiteral("Trials");
     sweep.seed = 11;
-    TSweepPoint p;
-    p.value = QStringLiteral("100");
-    p.number = 100;
-    p.medianProfit = 20;
-    p.profitP5 = -0.004;
-    p.medianMaxDrawdownPct = 1.5;
-    p.maxDrawdownPctP95 = 2.25;
-    p.ruin = {0, 0, 0.037};
-    p.profit = {0.625, 0.5, 0.75};
-    p.returnToDrawdown = 8;
-    sweep.points = {p};
+    sweep.points = {sweepPoint(100, 20, -0.004, 1.5, 2.25, {0, 0, 0.037}, {0.625, 0.5, 0.75}, 8)};
     sweep.best = 0;
     const struct {
         QChar separator;
@@ -84,9 +75,8 @@ TEST(ReportText, RunSummaryFollowsTheSeparator) {
         TRunReport::writeSummary(o, c.separator, out);
         const std::string text = out.str();
         for (const char* line : c.lines)
-            EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos)
-                << line << "\n"
-                << text;
+            EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n"
+                                                                                     << text;
         const std::size_t row = text.find("\nTerminal equity $");
         ASSERT_NE(row, std::string::npos) << text;
         const std::string line = text.substr(row + 1, text.find('\n', row + 1) - row - 1);

@@ -58,8 +58,7 @@ TEST(ResultText, IntervalsSplitTheirBoundsSoThatACommaSeparatorStaysReadable) {
     for (const auto& c : cases) {
         EXPECT_EQ(TResultText::percentWithInterval(ruin, c.separator), QLatin1String(c.ruin));
         EXPECT_EQ(TResultText::percentWithInterval(open, c.separator), QLatin1String(c.open));
-        EXPECT_EQ(TResultText::withInterval(drawdown, 1, c.separator),
-                  QLatin1String(c.drawdown));
+        EXPECT_EQ(TResultText::withInterval(drawdown, 1, c.separator), QLatin1String(c.drawdown));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/SweepReportText.h"
+#include "support/SweepPoints.h"
 
 namespace {
 
@@ -14,26 +15,10 @@ TSweepOutcome handMade() {
     s.ok = true;
     s.param = QStringLiteral("Trials");
     s.seed = -7;
-    TSweepPoint a;
-    a.value = QStringLiteral("100");
-    a.number = 100;
-    a.medianProfit = 0;
-    a.profitP5 = -0.001;
-    a.medianMaxDrawdownPct = 12.5;
-    a.maxDrawdownPctP95 = 100.0 / 3;
-    a.ruin = {0, 0, 0.037};
-    a.profit = {0.5, std::nullopt, 0.75};
-    TSweepPoint b;
-    b.value = QStringLiteral("200");
-    b.number = 200;
-    b.medianProfit = 1234.5;
-    b.profitP5 = -250.25;
-    b.medianMaxDrawdownPct = 8.0625;
-    b.maxDrawdownPctP95 = 20;
-    b.ruin = {0.0625, 0.03125, 0.125};
-    b.profit = {0.5, 0.25, 0.75};
-    b.returnToDrawdown = 4.25;
-    s.points = {a, b};
+    s.points = {sweepPoint(100, 0, -0.001, 12.5, 100.0 / 3, {0, 0, 0.037},
+                           {0.5, std::nullopt, 0.75}, std::nullopt),
+                sweepPoint(200, 1234.5, -250.25, 8.0625, 20, {0.0625, 0.03125, 0.125},
+                           {0.5, 0.25, 0.75}, 4.25)};
     s.best = 1;
     return s;
 }
@@ -91,11 +76,11 @@ TEST(SweepReportText, EveryFormHasTheSameColumns) {
     EXPECT_EQ(page[0][0], "Trials");
     EXPECT_EQ(page[2][0], "200");
     // Copy and CSV split each interval into columns of its own.
-    EXPECT_EQ(copy[0], (QStringList{"Trials", "Median profit $", "5th percentile profit $",
-                                    "Median max DD %", "95th percentile max DD %", "P(ruin) %",
-                                    "P(ruin) low %", "P(ruin) high %", "P(profit) %",
-                                    "P(profit) low %", "P(profit) high %", "Return to drawdown",
-                                    "Best"}));
+    EXPECT_EQ(copy[0],
+              (QStringList{"Trials", "Median profit $", "5th percentile profit $",
+                           "Median max DD %", "95th percentile max DD %", "P(ruin) %",
+                           "P(ruin) low %", "P(ruin) high %", "P(profit) %", "P(profit) low %",
+                           "P(profit) high %", "Return to drawdown", "Best"}));
     EXPECT_EQ(csv[0], copy[0]);
     EXPECT_EQ(copy[2], (QStringList{"200", "1234,50", "-250,25", "8,06", "20,00", "6,25", "3,13",
                                     "12,50", "50,00", "25,00", "75,00", "4,25", "best"}));
