@@ -38,9 +38,12 @@ const TSweepColumn kColumns[] = {
 
 bool splitsIntervals(Form form) { return form == Form::Copy || form == Form::Csv; }
 
+// The copy and the CSV name the swept setting's key, which the page and the command line give
+// in their titles.
 QString valueCaption(const TSweepOutcome& sweep, Form form) {
-    if (form == Form::CommandLine) return QStringLiteral("Value");
-    return sweep.param == QLatin1String("model") ? QStringLiteral("Sizing model") : sweep.param;
+    if (form != Form::CommandLine && sweep.param == QLatin1String("model"))
+        return QStringLiteral("Sizing model");
+    return form == Form::Copy || form == Form::Csv ? sweep.param : QStringLiteral("Value");
 }
 
 QStringList header(const TSweepOutcome& sweep, Form form) {

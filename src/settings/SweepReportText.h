@@ -17,8 +17,10 @@ class TSweepReportText {
         Page,         // intervals beside their values, no best column (the page marks the row)
         Copy,         // intervals in columns of their own, "best" marks the best row
         Csv,          // as Copy, with every digit and "." for decimals
-        CommandLine,  // as Page with the best column marked "*"; the first column is "Value"
+        CommandLine,  // as Page with the best column marked "*"
     };
+    // The first column is "Value", in the copy and the CSV the setting's key, and "Sizing
+    // model" for a sweep of the models except on the command line.
 
     // The header row, then one row per point.
     static QList<QStringList> rows(const TSweepOutcome& sweep, Form form, QChar separator);

@@ -70,11 +70,9 @@ TEST(SweepReportText, EveryFormHasTheSameColumns) {
     const QList<QStringList> copy = TSweepReportText::rows(s, Form::Copy, QLatin1Char(','));
     const QList<QStringList> csv = TSweepReportText::rows(s, Form::Csv, QLatin1Char(','));
     ASSERT_EQ(page.size(), 3);
-    // The page is the command line's table without its best column, naming the setting.
+    // The page is the command line's table without its best column.
     for (qsizetype r = 0; r < page.size(); ++r)
-        EXPECT_EQ(page[r].mid(1), cli[r].mid(1, cli[r].size() - 2)) << r;
-    EXPECT_EQ(page[0][0], "Trials");
-    EXPECT_EQ(page[2][0], "200");
+        EXPECT_EQ(page[r], cli[r].mid(0, cli[r].size() - 1)) << r;
     // Copy and CSV split each interval into columns of its own.
     EXPECT_EQ(copy[0],
               (QStringList{"Trials", "Median profit $", "5th percentile profit $",
