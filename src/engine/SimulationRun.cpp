@@ -83,6 +83,7 @@ const char* const kNoMemoryForCurves =
 }  // namespace
 
 namespace {
+// What the request's trials share, drawing from list.
 TTrialSetup setupFor(const TRunRequest& s, const MyDoubleList& list) {
     TTrialSetup setup;
     setup.positionsPerTrial = s.positionsPerTrial;
