@@ -197,8 +197,10 @@ class TSimulationRun::PreparedRun {
 
     // The request's figures and the block length against the positions.
     std::optional<TRunOutcome> check();
-    // The result columns and curves against the memory budget; the bands' share of what is left.
+    // The result columns and curves against the memory budget.
     std::optional<TRunOutcome> planMemory();
+    // The result columns, room for the curves and the equity bands, which shrink to the
+    // memory left rather than refuse the run.
     std::optional<TRunOutcome> allocate();
     std::optional<TRunOutcome> runTrials(const Progress& progress, const std::atomic<bool>* stop);
     // Sorted columns, bands, the history's replay and the run's figures.
