@@ -33,26 +33,27 @@ void BM_Resampling(benchmark::State& state) {
     std::sort(sorted.begin(), sorted.end());
     std::vector<double> work(sorted.size());
     const double automatic = TDependenceDiagnostics::automaticBlockLength(ordered);
+    const auto setupOf = [&sizing](const MyDoubleList& list) {
+        return TTrialSetup{1000, sizing, 100000, 0, list.data(), static_cast<quint32>(list.size())};
+    };
+    const TTrialSetup sortedSetup = setupOf(sorted);
+    const TTrialSetup orderedSetup = setupOf(ordered);
     TRandomGenerator rng(1);
     std::int64_t taken = 0;
     for (auto _ : state) {
         TrialResult r;
         switch (mode) {
             case Replacement:
-                r = TTrialRunner::runTrial(1000, sizing, 100000, 0, sorted.data(), sorted.size(),
-                                           rng);
+                r = TTrialRunner::runTrial(sortedSetup, rng);
                 break;
             case Shuffle:
-                r = TTrialRunner::runShuffled(1000, sizing, 100000, 0, sorted.data(), sorted.size(),
-                                              work.data(), rng);
+                r = TTrialRunner::runShuffled(sortedSetup, work.data(), rng);
                 break;
             case BlocksShort:
-                r = TTrialRunner::runBlocks(1000, sizing, 100000, 0, ordered.data(), ordered.size(),
-                                            10, rng);
+                r = TTrialRunner::runBlocks(orderedSetup, 10, rng);
                 break;
             case BlocksAutomatic:
-                r = TTrialRunner::runBlocks(1000, sizing, 100000, 0, ordered.data(), ordered.size(),
-                                            automatic, rng);
+                r = TTrialRunner::runBlocks(orderedSetup, automatic, rng);
                 break;
         }
         benchmark::DoNotOptimize(r);

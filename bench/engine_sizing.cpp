@@ -41,11 +41,12 @@ MyDoubleList benchPositions() {
 void BM_TrialLoop(benchmark::State& state) {
     const PosSizingRec sizing = sizingFor(static_cast<qint32>(state.range(0)));
     const MyDoubleList positions = benchPositions();
+    const TTrialSetup setup{1000, sizing,           100000,
+                            0,    positions.data(), static_cast<quint32>(positions.size())};
     TRandomGenerator rng(1);
     std::int64_t taken = 0;
     for (auto _ : state) {
-        const TrialResult r = TTrialRunner::runTrial(1000, sizing, 100000, 0, positions.data(),
-                                                     positions.size(), rng);
+        const TrialResult r = TTrialRunner::runTrial(setup, rng);
         benchmark::DoNotOptimize(r);
         taken += r.positionsTaken;
     }

@@ -8,6 +8,7 @@
 #include "RunOutcomeReporter.h"
 #include "RunReport.h"
 #include "SettingsArguments.h"
+#include "ThreadsOption.h"
 #include "common/DecimalSeparator.h"
 #include "platformfiles/PositionsTextFile.h"
 #include "platformlink/DBusPlatformLink.h"
@@ -28,17 +29,13 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
         "another, the plain serial loop); the results are the same for every N.\n"
         "Ctrl+C stops the trials: \"Run cancelled\", exit status 3, the --json file as it was.\n"};
     const QString jsonOption = QStringLiteral("--json");
-    const QString threadsOption = QStringLiteral("--threads");
     TSettingsArguments arguments;
     TMapSettingsForm form;
-    if (const auto exit = TCliStartup::start(command, args, {jsonOption, threadsOption}, out, err,
-                                             arguments, form))
+    if (const auto exit = TCliStartup::start(command, args, {jsonOption, TThreadsOption::name()},
+                                             out, err, arguments, form))
         return *exit;
-    bool threadsGiven = false;
-    const QString threadsText = arguments.option(threadsOption, &threadsGiven);
-    bool threadsOk = true;
-    const int threads = threadsGiven ? threadsText.toInt(&threadsOk) : -1;
-    if (!threadsOk || (threadsGiven && (threads < 0 || threads > 1024))) {
+    const std::optional<int> threads = TThreadsOption::read(arguments, 0, 1024, -1);
+    if (!threads) {
         return TCliStartup::fail(
             command, QStringLiteral("--threads needs a whole number from 0 to 1024"), err);
     }
@@ -55,7 +52,7 @@ int TRunCommand::execute(const QStringList& args, std::ostream& out, std::ostrea
     const TKeyValueText settings = TSettingFile::toEntries(form);
     const TCliInterrupt interrupt;
     if (interrupt.installed()) form.setStopFlag(&TCliInterrupt::flag());
-    const TRunOutcome outcome = TSettingsRun::run(form, &TCliPlatform::link(), threads);
+    const TRunOutcome outcome = TSettingsRun::run(form, &TCliPlatform::link(), *threads);
     if (!outcome.warning.isEmpty()) err << outcome.warning.toLocal8Bit().constData() << '\n';
     if (outcome.status != TRunOutcome::Status::Done)
         return TRunOutcomeReporter::reportFailure(outcome, form, err);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "CliCommand.h"
 #include "CliInterrupt.h"
@@ -9,6 +10,7 @@
 #include "CliStartup.h"
 #include "OutputTarget.h"
 #include "SweepReport.h"
+#include "ThreadsOption.h"
 #include "common/DecimalSeparator.h"
 #include "platformlink/DBusPlatformLink.h"
 #include "settings/MapSettingsForm.h"
@@ -38,103 +40,100 @@ bool commandLineNumber(const QString& text, double& value) {
            QString::fromLatin1(bytes) == text;
 }
 
-}  // namespace
-
-int TSweepCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err) {
-    const QString paramOption = QStringLiteral("--param");
-    const QString fromOption = QStringLiteral("--from");
-    const QString toOption = QStringLiteral("--to");
-    const QString stepOption = QStringLiteral("--step");
-    const QString jsonOption = QStringLiteral("--json");
-    const QString threadsOption = QStringLiteral("--threads");
-    const QStringList valueOptions = {paramOption, fromOption, toOption,
-                                      stepOption,  jsonOption, threadsOption};
-
-    // --models takes no value; the shared parser sees everything else.
-    QStringList flags;
-    const QStringList rest =
-        TCliStartup::takeFlags(args, valueOptions, {QStringLiteral("--models")}, flags);
-    const bool models = !flags.isEmpty();
-    TSettingsArguments arguments;
-    TMapSettingsForm form;
-    if (const auto exit =
-            TCliStartup::start(kCommand, rest, valueOptions, out, err, arguments, form))
-        return *exit;
-
+// What the command line asks for.
+struct SweepRequest {
     TSweepSpec spec;
+    unsigned threads = 0;  // 0: every core
+    bool toJson = false;
+    QString jsonFile;
+};
+
+constexpr QLatin1String kParamOption("--param");
+
+// The options of a --param sweep's range, in the order of TSweepSpec's from, to and step.
+QStringList rangeOptions() {
+    return {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--step")};
+}
+
+// --from, --to and --step into spec; the message for the first that is missing or not a
+// number, or for a range with no points or too many.
+std::optional<QString> parseRange(const TSettingsArguments& arguments, TSweepSpec& spec) {
+    const QStringList options = rangeOptions();
+    double* const values[] = {&spec.from, &spec.to, &spec.step};
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        bool given = false;
+        const QString text = arguments.option(options[i], &given);
+        if (!given) return QStringLiteral("--param needs --from, --to and --step");
+        if (!commandLineNumber(text, *values[std::size_t(i)]))
+            return QStringLiteral("%1 needs a number with \".\" for decimals, not \"%2\"")
+                .arg(options[i], text);
+    }
+    QStringList texts;
+    QString message;
+    if (!TSettingsSweep::values(spec, texts, message)) return message;
+    return std::nullopt;
+}
+
+// --param KEY with its range, or --models, into spec; the message when they do not fit.
+std::optional<QString> parseSpec(const TSettingsArguments& arguments, bool models,
+                                 TSweepSpec& spec) {
     spec.models = models;
     bool paramGiven = false;
-    spec.param = arguments.option(paramOption, &paramGiven);
-    const QString rangeOptions[] = {fromOption, toOption, stepOption};
-    double* const rangeValues[] = {&spec.from, &spec.to, &spec.step};
+    spec.param = arguments.option(kParamOption, &paramGiven);
     bool anyRange = false;
-    for (const QString& option : rangeOptions) {
+    for (const QString& option : rangeOptions()) {
         bool given = false;
         arguments.option(option, &given);
         anyRange = anyRange || given;
     }
     if (models == paramGiven)
-        return TCliStartup::fail(kCommand,
-                                 QStringLiteral("give either --param KEY with --from, --to and "
-                                                "--step, or --models"),
-                                 err);
-    if (models && anyRange)
-        return TCliStartup::fail(kCommand,
-                                 QStringLiteral("--models takes no --from, --to or --step"), err);
-    if (paramGiven) {
-        if (!TSettingsSweep::isSweepable(spec.param))
-            return TCliStartup::fail(
-                kCommand,
-                QStringLiteral("--param needs the key of a numeric setting, not \"%1\"")
-                    .arg(spec.param),
-                err);
-        for (std::size_t i = 0; i < std::size(rangeOptions); ++i) {
-            bool given = false;
-            const QString text = arguments.option(rangeOptions[i], &given);
-            if (!given)
-                return TCliStartup::fail(
-                    kCommand, QStringLiteral("--param needs --from, --to and --step"), err);
-            if (!commandLineNumber(text, *rangeValues[i]))
-                return TCliStartup::fail(
-                    kCommand,
-                    QStringLiteral("%1 needs a number with \".\" for decimals, not \"%2\"")
-                        .arg(rangeOptions[i], text),
-                    err);
-        }
-        QStringList values;
-        QString message;
-        if (!TSettingsSweep::values(spec, values, message))
-            return TCliStartup::fail(kCommand, message, err);
-    }
-    unsigned threads = 0;
-    bool threadsGiven = false;
-    const QString threadsText = arguments.option(threadsOption, &threadsGiven);
-    if (threadsGiven) {
-        bool ok = false;
-        const uint n = threadsText.toUInt(&ok);
-        if (!ok || n < 1 || n > TSettingsSweep::MaxPoints)
-            return TCliStartup::fail(
-                kCommand,
-                QStringLiteral("--threads needs a whole number from 1 to 1000, not \"%1\"")
-                    .arg(threadsText),
-                err);
-        threads = n;
-    }
+        return QStringLiteral("give either --param KEY with --from, --to and --step, or --models");
+    if (models && anyRange) return QStringLiteral("--models takes no --from, --to or --step");
+    if (!paramGiven) return std::nullopt;
+    if (!TSettingsSweep::isSweepable(spec.param))
+        return QStringLiteral("--param needs the key of a numeric setting, not \"%1\"")
+            .arg(spec.param);
+    return parseRange(arguments, spec);
+}
 
-    bool toJson = false;
-    const QString jsonFile = arguments.option(jsonOption, &toJson);
-    // Open the output before the sweep so that an unwritable file costs no simulation time.
-    TOutputTarget target(jsonFile, out);
-    if (toJson && !target.open()) return TCliStartup::fail(kCommand, target.error(), err);
+// The arguments into form and request: the exit status to end with, or nothing when both
+// are ready.
+std::optional<int> parse(const QStringList& args, std::ostream& out, std::ostream& err,
+                         TMapSettingsForm& form, SweepRequest& request) {
+    const QString jsonOption = QStringLiteral("--json");
+    const QStringList valueOptions = QStringList{kParamOption} + rangeOptions() +
+                                     QStringList{jsonOption, TThreadsOption::name()};
+    // --models takes no value; the shared parser sees everything else.
+    QStringList flags;
+    const QStringList rest =
+        TCliStartup::takeFlags(args, valueOptions, {QStringLiteral("--models")}, flags);
+    TSettingsArguments arguments;
+    if (const auto exit =
+            TCliStartup::start(kCommand, rest, valueOptions, out, err, arguments, form))
+        return *exit;
+    if (const std::optional<QString> message = parseSpec(arguments, !flags.isEmpty(), request.spec))
+        return TCliStartup::fail(kCommand, *message, err);
+    const std::optional<int> threads =
+        TThreadsOption::read(arguments, 1, static_cast<int>(TSettingsSweep::MaxPoints), 0);
+    if (!threads)
+        return TCliStartup::fail(
+            kCommand,
+            QStringLiteral("--threads needs a whole number from 1 to 1000, not \"%1\"")
+                .arg(arguments.option(TThreadsOption::name())),
+            err);
+    request.threads = static_cast<unsigned>(*threads);
+    request.jsonFile = arguments.option(jsonOption, &request.toJson);
+    return std::nullopt;
+}
 
-    const TCliInterrupt interrupt;
-    if (interrupt.installed()) form.setStopFlag(&TCliInterrupt::flag());
-    const TSweepOutcome sweep = TSettingsSweep::run(form, spec, &TCliPlatform::link(), threads);
+// The sweep's table on out or its JSON document into target; the exit status.
+int report(const TSweepOutcome& sweep, const SweepRequest& request, TOutputTarget& target,
+           std::ostream& out, std::ostream& err) {
     if (!sweep.ok) {
         err << sweep.message.toLocal8Bit().constData() << '\n';
         return sweep.cancelled ? CliExit::Silent : CliExit::Refused;
     }
-    if (!toJson) {
+    if (!request.toJson) {
         TSweepReport::writeTable(sweep, TDecimalSeparator::system(), out);
         out.flush();
         return out ? CliExit::Done : CliExit::UsageOrIo;
@@ -147,4 +146,22 @@ int TSweepCommand::execute(const QStringList& args, std::ostream& out, std::ostr
     }
     if (!target.finish()) return TCliStartup::fail(kCommand, target.error(), err);
     return CliExit::Done;
+}
+
+}  // namespace
+
+int TSweepCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err) {
+    TMapSettingsForm form;
+    SweepRequest request;
+    if (const auto exit = parse(args, out, err, form, request)) return *exit;
+    // Open the output before the sweep so that an unwritable file costs no simulation time.
+    TOutputTarget target(request.jsonFile, out);
+    if (request.toJson && !target.open()) return TCliStartup::fail(kCommand, target.error(), err);
+
+    // Ctrl+C stops the sweep, and later the writing of the report.
+    const TCliInterrupt interrupt;
+    if (interrupt.installed()) form.setStopFlag(&TCliInterrupt::flag());
+    const TSweepOutcome sweep =
+        TSettingsSweep::run(form, request.spec, &TCliPlatform::link(), request.threads);
+    return report(sweep, request, target, out, err);
 }

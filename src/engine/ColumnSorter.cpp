@@ -6,13 +6,12 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
-#include <exception>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <utility>
 
 #include "ValueSorter.h"
+#include "common/FanOut.h"
 
 namespace {
 constexpr quint64 kSignBit = quint64{1} << 63;
@@ -109,21 +108,7 @@ void TColumnSorter::sortColumns(const std::vector<MyDoubleList*>& columns, int t
     // Sorting fewer values takes less than starting a thread.
     const std::size_t workers = values < kValuesPerThread ? 1 : std::min(cores, columns.size());
     std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::atomic_flag failed = ATOMIC_FLAG_INIT;
-    const auto work = [&] {
-        try {
-            for (std::size_t c = next++; c < columns.size(); c = next++) sortColumn(*columns[c]);
-        } catch (...) {
-            if (!failed.test_and_set()) failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
-    try {
-        for (std::size_t t = 1; t < workers; ++t) helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
-    if (failure) std::rethrow_exception(failure);
+    TFanOut::run(static_cast<int>(workers), [&](int) {
+        for (std::size_t c = next++; c < columns.size(); c = next++) sortColumn(*columns[c]);
+    });
 }

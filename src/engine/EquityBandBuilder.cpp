@@ -4,8 +4,9 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
 #include <thread>
+
+#include "common/FanOut.h"
 
 namespace {
 // A block of paths small enough to stay in the cache while it is moved into place.
@@ -166,23 +167,15 @@ TEquityBands TEquityBandBuilder::build() {
     const std::size_t threads = std::clamp<std::size_t>(
         std::min<std::size_t>(std::thread::hardware_concurrency(), m_pathLength / 64), 1, 16);
     std::vector<std::vector<double>> scratch(threads, std::vector<double>(m_trials));
-    const auto work = [&](std::size_t part) {
+    const auto work = [&](int t) {
+        const std::size_t part = static_cast<std::size_t>(t);
         for (std::size_t k = part; k < m_pathLength; k += threads)
             bands.values[k] = m_boundsKnown
                                   ? select(values + k * m_trials, m_trials, scratch[part].data(),
                                            m_least[k], m_greatest[k])
                                   : select(values + k * m_trials, m_trials, scratch[part].data());
     };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads);
-    try {
-        for (std::size_t part = 1; part < threads; ++part) helpers.emplace_back(work, part);
-    } catch (const std::system_error&) {
-        // Fewer threads than asked for: the parts not started are done here.
-        for (std::size_t part = helpers.size() + 1; part < threads; ++part) work(part);
-    }
-    work(0);
-    for (std::thread& t : helpers) t.join();
+    TFanOut::run(static_cast<int>(threads), work);
     m_values = TLargeBlock();
     return bands;
 }

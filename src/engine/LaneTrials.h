@@ -9,18 +9,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "PosSizingRec.h"
 #include "TrialResult.h"
-
-// What every trial of a run shares. positions holds count >= 1 per-unit returns in dollars.
-struct TTrialSetup {
-    int positionsPerTrial = 0;
-    PosSizingRec sizing;
-    double startingCapital = 0;
-    double minimumCapital = 0;
-    const double* positions = nullptr;
-    quint32 count = 0;
-};
+#include "TrialSetup.h"
 
 // Where a group's equity paths go: the equity after k positions of the group's trial i at
 // values[k * stride + i], for k = 0 .. positionsPerTrial, held after a stop. Each row gets

@@ -11,6 +11,7 @@
 #include "TrialChains.h"
 #include "TrialProgress.h"
 #include "TrialRunner.h"
+#include "common/FanOut.h"
 
 namespace {
 using Strategy = TParallelTrials::Strategy;
@@ -27,15 +28,12 @@ constexpr std::size_t kMaxScratchBytes = std::size_t(64) << 20;
 // The serial loop from a frontier, for what is left when neither parallel way pays.
 void serialFrom(const TTrialBatch& batch, Frontier& f, std::vector<double>& path,
                 TTrialProgress& report) {
-    const TTrialSetup& s = batch.setup;
     TRandomGenerator rng(f.state);
     std::size_t i = f.trial;
     for (; i < batch.trials && !report.stopRequested(); ++i) {
         double* const row = batch.wantsPaths(i) ? path.data() : nullptr;
-        const TrialResult r =
-            TTrialRunner::runTrial(s.positionsPerTrial, s.sizing, s.startingCapital,
-                                   s.minimumCapital, s.positions, s.count, rng, row);
-        batch.store(i, r);
+        const TrialResult r = TTrialRunner::runTrial(batch.setup, rng, row);
+        batch.out.store(i, r);
         if (row) batch.storePath(i, f.curve, row, r.positionsTaken);
         f.curve += static_cast<std::size_t>(r.positionsTaken) + 1;
         if (batch.curves) (*batch.out.curveStart)[i + 1] = f.curve;
@@ -96,7 +94,7 @@ void pathsFromStarts(const TTrialBatch& batch, const std::vector<quint32>& start
     std::atomic<std::size_t> next{0};
     std::vector<std::vector<double>> scratch(static_cast<std::size_t>(workers));
     for (auto& s : scratch) s.resize(batch.group * batch.pathLength);
-    TTrialBatch::onThreads(workers, [&](int t) {
+    TFanOut::run(workers, [&](int t) {
         TrialResult results[TTrialBatch::kMaxGroup];
         std::size_t curveAt[TTrialBatch::kMaxGroup];
         double* const scratchPaths = scratch[static_cast<std::size_t>(t)].data();
@@ -114,33 +112,13 @@ void pathsFromStarts(const TTrialBatch& batch, const std::vector<quint32>& start
 // The reference: one trial after another from one generator, as the program always ran them.
 quint32 serialLoop(const TTrialSetup& s, qint32 trials, quint32 seed, const TTrialOutputs& out,
                    TTrialProgress& report) {
-    TEquityBandBuilder* const bands = out.bands;
-    const std::size_t bandTrials = bands ? bands->trials() : 0;
     const std::size_t n = static_cast<std::size_t>(trials);
-    std::vector<double> path;
-    if (out.curvePoints && bandTrials < n)
-        path.resize(static_cast<std::size_t>(s.positionsPerTrial) + 1);
-    if (out.curvePoints) out.curveStart->push_back(0);
+    std::vector<double> path =
+        out.beginInOrder(n, static_cast<std::size_t>(s.positionsPerTrial) + 1);
     TRandomGenerator rng(seed);
     for (std::size_t trial = 0; trial < n && !report.stopRequested(); ++trial) {
-        double* const row = trial < bandTrials ? bands->row(trial)
-                            : out.curvePoints  ? path.data()
-                                               : nullptr;
-        const TrialResult r =
-            TTrialRunner::runTrial(s.positionsPerTrial, s.sizing, s.startingCapital,
-                                   s.minimumCapital, s.positions, s.count, rng, row);
-        const std::size_t written = static_cast<std::size_t>(r.positionsTaken) + 1;
-        if (out.curvePoints) {
-            out.curvePoints->insert(out.curvePoints->end(), row, row + written);
-            out.curveStart->push_back(out.curvePoints->size());
-        }
-        if (trial < bandTrials) bands->finishRow(trial, written);
-        out.columns[0][trial] = r.terminalEquity;
-        out.columns[1][trial] = r.maxDrawdown;
-        out.columns[2][trial] = r.maxDrawdownPct;
-        out.columns[3][trial] = r.longestWinRun;
-        out.columns[4][trial] = r.longestLossRun;
-        out.columns[5][trial] = r.worstEquity;
+        double* const row = out.rowInOrder(trial, path);
+        out.storeInOrder(trial, TTrialRunner::runTrial(s, rng, row), row);
         report.reached(trial + 1);
     }
     return rng.state();

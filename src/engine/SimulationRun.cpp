@@ -83,6 +83,18 @@ const char* const kNoMemoryForCurves =
 }  // namespace
 
 namespace {
+// What the request's trials share, drawing from list.
+TTrialSetup setupFor(const TRunRequest& s, const MyDoubleList& list) {
+    TTrialSetup setup;
+    setup.positionsPerTrial = s.positionsPerTrial;
+    setup.sizing = s.sizing;
+    setup.startingCapital = s.startingCapital;
+    setup.minimumCapital = s.minimumCapital;
+    setup.positions = list.data();
+    setup.count = static_cast<quint32>(list.size());
+    return setup;
+}
+
 // The history replayed once in its own order, and where each of its results falls among the
 // run's sorted columns. Absent when the replay's equity overflows.
 std::optional<TOriginalOrderReplay> replayInOrder(const TRunRequest& s, const MyDoubleList& list,
@@ -91,9 +103,7 @@ std::optional<TOriginalOrderReplay> replayInOrder(const TRunRequest& s, const My
     const std::size_t pathLength = static_cast<std::size_t>(s.positionsPerTrial) + 1;
     if (out.bands) replay.equity.resize(pathLength);
     double* const path = out.bands ? replay.equity.data() : nullptr;
-    const TrialResult r =
-        TTrialRunner::runInOrder(s.positionsPerTrial, s.sizing, s.startingCapital, s.minimumCapital,
-                                 list.data(), list.size(), path);
+    const TrialResult r = TTrialRunner::runInOrder(setupFor(s, list), path);
     if (path) {
         const std::size_t written = static_cast<std::size_t>(r.positionsTaken) + 1;
         std::fill(path + written, path + pathLength, path[written - 1]);
@@ -178,46 +188,180 @@ TRunOutcome TSimulationRun::run(const TRunRequest& request, TPlatformLink* platf
     return outcome;
 }
 
-namespace {
-// The trials of the Shuffle and Blocks modes, serially, into the same outputs the parallel
-// trials fill.
-void runResampled(const TRunRequest& s, const TPreparedPositions& prepared, double blockLength,
-                  quint32 seed, const TTrialOutputs& outputs, MyDoubleList& shuffled,
-                  const TSimulationRun::Progress& progress, const std::atomic<bool>* stop) {
-    const std::size_t pathLength = static_cast<std::size_t>(s.positionsPerTrial) + 1;
-    const std::size_t bandTrials = outputs.bands ? outputs.bands->trials() : 0;
-    std::vector<double> path;
-    if (outputs.curvePoints) {
-        path.resize(pathLength);
-        outputs.curveStart->push_back(0);
+// runPrepared's steps, in order; each that may end the run returns the outcome it ends with,
+// or nothing to go on.
+class TSimulationRun::PreparedRun {
+  public:
+    PreparedRun(const TRunRequest& request, const TPreparedPositions& prepared)
+        : m_request(request), m_prepared(prepared) {}
+
+    // The request's figures and the block length against the positions.
+    std::optional<TRunOutcome> check();
+    // The result columns and curves against the memory budget.
+    std::optional<TRunOutcome> planMemory();
+    // The result columns, room for the curves and the equity bands, which shrink to the
+    // memory left rather than refuse the run.
+    std::optional<TRunOutcome> allocate();
+    std::optional<TRunOutcome> runTrials(const Progress& progress, const std::atomic<bool>* stop);
+    // Sorted columns, bands, the history's replay and the run's figures.
+    TRunOutcome finish(const std::atomic<bool>* stop);
+
+  private:
+    // The trials of the Shuffle and Blocks modes, serially, into the same outputs the parallel
+    // trials fill.
+    void runResampled(const Progress& progress, const std::atomic<bool>* stop);
+
+    const TRunRequest& m_request;
+    const TPreparedPositions& m_prepared;
+    bool m_ordered = false;
+    std::optional<TDependence> m_dependence;
+    double m_blockLength = 0;
+    double m_budget = 0;  // bytes
+    double m_columnBytes = 0;
+    double m_curveBytes = 0;
+    std::optional<TEquityBandBuilder> m_bands;
+    TRunOutcome m_out;
+    MyDoubleList m_shuffled;
+    TTrialOutputs m_outputs;
+    int m_threads = 1;
+    quint32 m_seed = 0;
+    std::chrono::steady_clock::time_point m_started;
+};
+
+std::optional<TRunOutcome> TSimulationRun::PreparedRun::check() {
+    const TRunRequest& s = m_request;
+    if (s.trials < 1 || s.positionsPerTrial < 1) return silent("Nothing to run");
+    if (s.startingCapital < s.minimumCapital)
+        return silent("Starting capital is below minimum capital");
+    if (m_prepared.positions.empty()) return silent("Pre-processing left no positions");
+    m_ordered = m_prepared.hasOriginalOrder && !m_prepared.originalOrder.empty();
+    if (m_ordered)
+        m_dependence = m_prepared.dependence
+                           ? *m_prepared.dependence
+                           : TDependenceDiagnostics::diagnose(m_prepared.originalOrder);
+    if (s.resampling == TResampling::Blocks) {
+        if (!m_ordered) return refused(TRunFailure{QLatin1String(kBlocksNeedOrder), {}, false, {}});
+        m_blockLength = s.blockLength > 0 ? s.blockLength : m_dependence->blockLength;
+        if (!(m_blockLength >= 1) || !std::isfinite(m_blockLength))
+            return refused(TRunFailure{QLatin1String(kBlockLengthRange), {}, false, {}});
     }
-    TRandomGenerator rng(seed);
+    return std::nullopt;
+}
+
+std::optional<TRunOutcome> TSimulationRun::PreparedRun::planMemory() {
+    const TRunRequest& s = m_request;
+    const double trials = s.trials;
+    m_budget = resultMemoryBudget();
+    m_columnBytes = double(kResultColumnCount) * trials * sizeof(double);
+    if (m_columnBytes > m_budget) return refuseForMemory(kNoMemoryForResults);
+    m_curveBytes = s.plotEquityCurves
+                       ? (trials * (static_cast<double>(s.positionsPerTrial) + 1) + trials + 1) *
+                             sizeof(double)
+                       : 0;
+    if (m_columnBytes + m_curveBytes > m_budget) {
+        // When one trial's curve alone is too large, fewer trials would not help.
+        const double oneCurveBytes =
+            (static_cast<double>(s.positionsPerTrial) + 3) * sizeof(double);
+        if (oneCurveBytes > m_budget)
+            return refused(TRunFailure{QLatin1String(kNoMemoryForOneCurve),
+                                       TRunFailure::Field::PositionsPerTrial,
+                                       false,
+                                       {}});
+        return refuseForMemory(kNoMemoryForCurves);
+    }
+    return std::nullopt;
+}
+
+std::optional<TRunOutcome> TSimulationRun::PreparedRun::allocate() {
+    const TRunRequest& s = m_request;
+    const std::size_t n = static_cast<std::size_t>(s.trials);
+    const std::size_t pathLength = static_cast<std::size_t>(s.positionsPerTrial) + 1;
+    if (s.equityBands) {
+        // The bands are an extra: they shrink to the memory left rather than refuse the run.
+        // Besides the gathered values: the bands themselves and the replay's path.
+        const double pathBytes = double(pathLength) * sizeof(double);
+        const double room = (m_budget - m_columnBytes - m_curveBytes) / pathBytes - 6 - 64;
+        const double most = std::min(
+            {double(s.trials), std::floor(kMaxBandValues / double(pathLength)), std::floor(room)});
+        if (most >= 1) {
+            try {
+                m_bands.emplace(static_cast<std::size_t>(most), pathLength);
+            } catch (const std::bad_alloc&) {
+            }
+        }
+    }
+    try {
+        for (MyDoubleList& column : m_out.columns) column.resize(n);
+        if (s.resampling == TResampling::Shuffle) m_shuffled.resize(m_prepared.positions.size());
+    } catch (const std::bad_alloc&) {
+        return refuseForMemory(kNoMemoryForResults);
+    }
+    if (s.plotEquityCurves) {
+        try {
+            m_out.curvePoints.reserve(n * pathLength);
+            m_out.curveStart.reserve(n + 1);
+        } catch (const std::bad_alloc&) {
+            return refuseForMemory(kNoMemoryForCurves);
+        }
+        m_out.hasEquityCurves = true;
+    }
+
+    using C = TResultColumn;
+    m_outputs.columns = {
+        m_out.column(C::TerminalEquity).data(), m_out.column(C::MaxDrawdown).data(),
+        m_out.column(C::MaxDrawdownPct).data(), m_out.column(C::LongestWinRun).data(),
+        m_out.column(C::LongestLossRun).data(), m_out.column(C::WorstEquity).data()};
+    m_outputs.bands = m_bands ? &*m_bands : nullptr;
+    if (s.plotEquityCurves) {
+        m_outputs.curvePoints = &m_out.curvePoints;
+        m_outputs.curveStart = &m_out.curveStart;
+    }
+    return std::nullopt;
+}
+
+std::optional<TRunOutcome> TSimulationRun::PreparedRun::runTrials(const Progress& progress,
+                                                                  const std::atomic<bool>* stop) {
+    const TRunRequest& s = m_request;
+    m_threads = TParallelTrials::threadCount(s.threads);
+    m_started = std::chrono::steady_clock::now();
+    m_seed = TRandomGenerator::runSeed(s.useFixedSeed, s.seedValue);
+    try {
+        if (s.resampling == TResampling::Replacement) {
+            TParallelTrials::run(setupFor(s, m_prepared.positions), s.trials, m_seed, m_threads,
+                                 m_outputs, progress,
+                                 s.threads == 1 ? TParallelTrials::Strategy::Serial
+                                                : TParallelTrials::Strategy::Auto,
+                                 stop);
+        } else {
+            // Shuffled and block trials draw a varying number of times per position: they run
+            // one after another.
+            runResampled(progress, stop);
+        }
+    } catch (const std::bad_alloc&) {
+        return refuseForMemory(s.plotEquityCurves ? kNoMemoryForCurves : kNoMemoryForResults);
+    }
+    if (stopped(stop)) return cancelled();
+    return std::nullopt;
+}
+
+void TSimulationRun::PreparedRun::runResampled(const Progress& progress,
+                                               const std::atomic<bool>* stop) {
+    const TRunRequest& s = m_request;
+    const bool shuffle = s.resampling == TResampling::Shuffle;
+    const TTrialSetup setup =
+        setupFor(s, shuffle ? m_prepared.positions : m_prepared.originalOrder);
+    std::vector<double> path = m_outputs.beginInOrder(
+        static_cast<std::size_t>(s.trials), static_cast<std::size_t>(s.positionsPerTrial) + 1);
+    TRandomGenerator rng(m_seed);
     int percent = 0;
     if (progress) progress(percent);
-    const MyDoubleList& positions = prepared.positions;
     for (qint32 i = 0; i < s.trials && !stopped(stop); ++i) {
         const std::size_t trial = static_cast<std::size_t>(i);
-        double* const row = trial < bandTrials    ? outputs.bands->row(trial)
-                            : outputs.curvePoints ? path.data()
-                                                  : nullptr;
-        TrialResult r;
-        if (s.resampling == TResampling::Shuffle)
-            r = TTrialRunner::runShuffled(s.positionsPerTrial, s.sizing, s.startingCapital,
-                                          s.minimumCapital, positions.data(), positions.size(),
-                                          shuffled.data(), rng, row);
-        else
-            r = TTrialRunner::runBlocks(s.positionsPerTrial, s.sizing, s.startingCapital,
-                                        s.minimumCapital, prepared.originalOrder.data(),
-                                        prepared.originalOrder.size(), blockLength, rng, row);
-        const std::size_t written = static_cast<std::size_t>(r.positionsTaken) + 1;
-        if (outputs.curvePoints) {
-            outputs.curvePoints->insert(outputs.curvePoints->end(), row, row + written);
-            outputs.curveStart->push_back(outputs.curvePoints->size());
-        }
-        if (trial < bandTrials) outputs.bands->finishRow(trial, written);
-        const double values[] = {r.terminalEquity, r.maxDrawdown,    r.maxDrawdownPct,
-                                 r.longestWinRun,  r.longestLossRun, r.worstEquity};
-        for (std::size_t c = 0; c < 6; ++c) outputs.columns[c][trial] = values[c];
+        double* const row = m_outputs.rowInOrder(trial, path);
+        const TrialResult r = shuffle
+                                  ? TTrialRunner::runShuffled(setup, m_shuffled.data(), rng, row)
+                                  : TTrialRunner::runBlocks(setup, m_blockLength, rng, row);
+        m_outputs.storeInOrder(trial, r, row);
         const int p = static_cast<int>(static_cast<qint64>(i) * 100 / s.trials);
         if (percent < p) {
             percent = p;
@@ -225,127 +369,10 @@ void runResampled(const TRunRequest& s, const TPreparedPositions& prepared, doub
         }
     }
 }
-}  // namespace
 
-TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPositions& prepared,
-                                        const Progress& progress, const std::atomic<bool>* stop) {
-    if (s.trials < 1 || s.positionsPerTrial < 1) return silent("Nothing to run");
-    if (s.startingCapital < s.minimumCapital)
-        return silent("Starting capital is below minimum capital");
-    if (prepared.positions.empty()) return silent("Pre-processing left no positions");
-    const bool ordered = prepared.hasOriginalOrder && !prepared.originalOrder.empty();
-    std::optional<TDependence> dependence;
-    if (ordered)
-        dependence = prepared.dependence ? *prepared.dependence
-                                         : TDependenceDiagnostics::diagnose(prepared.originalOrder);
-    double blockLength = 0;
-    if (s.resampling == TResampling::Blocks) {
-        if (!ordered) return refused(TRunFailure{QLatin1String(kBlocksNeedOrder), {}, false, {}});
-        blockLength = s.blockLength > 0 ? s.blockLength : dependence->blockLength;
-        if (!(blockLength >= 1) || !std::isfinite(blockLength))
-            return refused(TRunFailure{QLatin1String(kBlockLengthRange), {}, false, {}});
-    }
-
-    const double trials = s.trials;
-    const double budget = resultMemoryBudget();
-    const double columnBytes = double(kResultColumnCount) * trials * sizeof(double);
-    if (columnBytes > budget) return refuseForMemory(kNoMemoryForResults);
-    const double curveBytes =
-        s.plotEquityCurves
-            ? (trials * (static_cast<double>(s.positionsPerTrial) + 1) + trials + 1) *
-                  sizeof(double)
-            : 0;
-    if (columnBytes + curveBytes > budget) {
-        // When one trial's curve alone is too large, fewer trials would not help.
-        const double oneCurveBytes =
-            (static_cast<double>(s.positionsPerTrial) + 3) * sizeof(double);
-        if (oneCurveBytes > budget)
-            return refused(TRunFailure{QLatin1String(kNoMemoryForOneCurve),
-                                       TRunFailure::Field::PositionsPerTrial,
-                                       false,
-                                       {}});
-        return refuseForMemory(kNoMemoryForCurves);
-    }
-
-    const std::size_t n = static_cast<std::size_t>(s.trials);
-    const std::size_t pathLength = static_cast<std::size_t>(s.positionsPerTrial) + 1;
-    std::optional<TEquityBandBuilder> bands;
-    if (s.equityBands) {
-        // The bands are an extra: they shrink to the memory left rather than refuse the run.
-        // Besides the gathered values: the bands themselves and the replay's path.
-        const double pathBytes = double(pathLength) * sizeof(double);
-        const double room = (budget - columnBytes - curveBytes) / pathBytes - 6 - 64;
-        const double most =
-            std::min({trials, std::floor(kMaxBandValues / double(pathLength)), std::floor(room)});
-        if (most >= 1) {
-            try {
-                bands.emplace(static_cast<std::size_t>(most), pathLength);
-            } catch (const std::bad_alloc&) {
-            }
-        }
-    }
-
-    TRunOutcome out;
-    MyDoubleList shuffled;
-    try {
-        for (MyDoubleList& column : out.columns) column.resize(n);
-        if (s.resampling == TResampling::Shuffle) shuffled.resize(prepared.positions.size());
-    } catch (const std::bad_alloc&) {
-        return refuseForMemory(kNoMemoryForResults);
-    }
-    if (s.plotEquityCurves) {
-        try {
-            out.curvePoints.reserve(n * (static_cast<std::size_t>(s.positionsPerTrial) + 1));
-            out.curveStart.reserve(n + 1);
-        } catch (const std::bad_alloc&) {
-            return refuseForMemory(kNoMemoryForCurves);
-        }
-        out.hasEquityCurves = true;
-    }
-
-    using C = TResultColumn;
-    const MyDoubleList& positions = prepared.positions;
-    TTrialSetup setup;
-    setup.positionsPerTrial = s.positionsPerTrial;
-    setup.sizing = s.sizing;
-    setup.startingCapital = s.startingCapital;
-    setup.minimumCapital = s.minimumCapital;
-    setup.positions = positions.data();
-    setup.count = static_cast<quint32>(positions.size());
-    TTrialOutputs outputs;
-    outputs.columns = {out.column(C::TerminalEquity).data(), out.column(C::MaxDrawdown).data(),
-                       out.column(C::MaxDrawdownPct).data(), out.column(C::LongestWinRun).data(),
-                       out.column(C::LongestLossRun).data(), out.column(C::WorstEquity).data()};
-    outputs.bands = bands ? &*bands : nullptr;
-    if (s.plotEquityCurves) {
-        outputs.curvePoints = &out.curvePoints;
-        outputs.curveStart = &out.curveStart;
-    }
-    const int threads = TParallelTrials::threadCount(s.threads);
-
-    const auto started = std::chrono::steady_clock::now();
-    const quint32 seed = TRandomGenerator::runSeed(s.useFixedSeed, s.seedValue);
-    if (s.resampling == TResampling::Replacement) {
-        try {
-            TParallelTrials::run(setup, s.trials, seed, threads, outputs, progress,
-                                 s.threads == 1 ? TParallelTrials::Strategy::Serial
-                                                : TParallelTrials::Strategy::Auto,
-                                 stop);
-        } catch (const std::bad_alloc&) {
-            return refuseForMemory(s.plotEquityCurves ? kNoMemoryForCurves : kNoMemoryForResults);
-        }
-    } else {
-        // Shuffled and block trials draw a varying number of times per position: they run one
-        // after another.
-        try {
-            runResampled(s, prepared, blockLength, seed, outputs, shuffled, progress, stop);
-        } catch (const std::bad_alloc&) {
-            return refuseForMemory(s.plotEquityCurves ? kNoMemoryForCurves : kNoMemoryForResults);
-        }
-    }
-
-    if (stopped(stop)) return cancelled();
-
+TRunOutcome TSimulationRun::PreparedRun::finish(const std::atomic<bool>* stop) {
+    const TRunRequest& s = m_request;
+    TRunOutcome& out = m_out;
     // Sizes or returns so large that equity overflows give infinities and NaN, whose order
     // and percentiles mean nothing: refuse rather than show them as results.
     for (const MyDoubleList& column : out.columns) {
@@ -353,36 +380,38 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
             return refused(TRunFailure{QLatin1String(kResultsOverflowed), {}, false, {}});
     }
 
+    using C = TResultColumn;
     out.title = TRunTitle::now();
     try {
         TColumnSorter::sortColumns({&out.column(C::TerminalEquity), &out.column(C::MaxDrawdown),
                                     &out.column(C::MaxDrawdownPct), &out.column(C::WorstEquity),
                                     &out.column(C::LongestWinRun), &out.column(C::LongestLossRun)},
-                                   threads);
+                                   m_threads);
     } catch (const std::bad_alloc&) {
         return refuseForMemory(kNoMemoryForResults);
     }
     // Equity less a constant keeps its order, so the profit column is sorted too.
     MyDoubleList& profit = out.column(C::TerminalProfit);
     const MyDoubleList& equity = out.column(C::TerminalEquity);
-    for (std::size_t i = 0; i < n; ++i) profit[i] = equity[i] - s.startingCapital;
+    for (std::size_t i = 0; i < equity.size(); ++i) profit[i] = equity[i] - s.startingCapital;
     out.stoppedAtMinimum = static_cast<std::size_t>(std::count_if(
         equity.begin(), equity.end(), [&s](double e) { return e <= s.minimumCapital; }));
-    if (bands) {
+    if (m_bands) {
         try {
-            out.bands = bands->build();
+            out.bands = m_bands->build();
         } catch (const std::bad_alloc&) {
             out.bands.reset();
         }
-        bands.reset();
+        m_bands.reset();
     }
-    if (ordered) out.originalOrder = replayInOrder(s, prepared.originalOrder, out);
-    out.dependence = dependence;
+    if (m_ordered) out.originalOrder = replayInOrder(s, m_prepared.originalOrder, out);
+    out.dependence = m_dependence;
     out.resampling = s.resampling;
-    out.blockLength = blockLength;
+    out.blockLength = m_blockLength;
     out.elapsedMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started)
             .count();
+    const MyDoubleList& positions = m_prepared.positions;
     const auto unchanged = [&s](double v) { return v == s.startingCapital; };
     out.noPositionChangedEquity =
         std::any_of(positions.begin(), positions.end(), [](double p) { return p != 0; }) &&
@@ -394,12 +423,23 @@ TRunOutcome TSimulationRun::runPrepared(const TRunRequest& s, const TPreparedPos
     if (stopped(stop)) return cancelled();
 
     out.status = TRunOutcome::Status::Done;
-    out.seed = static_cast<qint32>(seed);
+    out.seed = static_cast<qint32>(m_seed);
     out.trials = s.trials;
     out.positionsPerTrial = s.positionsPerTrial;
     out.startingCapital = s.startingCapital;
     out.minimumCapital = s.minimumCapital;
-    out.sourceDays = prepared.sourceDays;
+    out.sourceDays = m_prepared.sourceDays;
     out.positions = positions;
-    return out;
+    return std::move(out);
+}
+
+TRunOutcome TSimulationRun::runPrepared(const TRunRequest& request,
+                                        const TPreparedPositions& prepared,
+                                        const Progress& progress, const std::atomic<bool>* stop) {
+    PreparedRun run(request, prepared);
+    std::optional<TRunOutcome> end = run.check();
+    if (!end) end = run.planMemory();
+    if (!end) end = run.allocate();
+    if (!end) end = run.runTrials(progress, stop);
+    return end ? std::move(*end) : run.finish(stop);
 }

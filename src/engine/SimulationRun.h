@@ -35,13 +35,16 @@ class TSimulationRun {
                                              const TLoadedSource& loaded,
                                              TPreparedPositions& prepared, TRunOutcome& failed);
 
-    // The trials over positions prepare() gave, so that a caller can vary the counts, the
-    // capitals, the sizing or the seed of request without loading the source again.
     // Bytes a run may take for its result columns and equity curves; a run that would need
     // more is refused before it allocates.
     static double resultMemoryBudget();
 
+    // The trials over positions prepare() gave, so that a caller can vary the counts, the
+    // capitals, the sizing or the seed of request without loading the source again.
     static TRunOutcome runPrepared(const TRunRequest& request, const TPreparedPositions& prepared,
                                    const Progress& progress = {},
                                    const std::atomic<bool>* stop = nullptr);
+
+  private:
+    class PreparedRun;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "common/FanOut.h"
+
 namespace {
 // After this many early stops, speculation gives up once the trials kept per stop fall
 // below the trials a stop throws away.
@@ -27,7 +29,7 @@ TTrialBatch::Frontier TSpeculativeTrials::run(TTrialProgress& progress) {
     std::vector<std::vector<double>> scratch(static_cast<std::size_t>(m_workers),
                                              std::vector<double>(scratchSize));
     m_progress = &progress;
-    TTrialBatch::onThreads(m_workers, [&](int t) {
+    TFanOut::run(m_workers, [&](int t) {
         work(scratch[static_cast<std::size_t>(t)], t == 0 ? &progress : nullptr);
     });
     progress.reached(m_done.trial);
@@ -63,7 +65,7 @@ void TSpeculativeTrials::work(std::vector<double>& scratch, TTrialProgress* prog
         const bool ran = TLaneTrials::runGroup(m_batch.setup, starts, c.count, results, paths,
                                                &m_generation, c.generation);
         if (ran && m_generation.load(std::memory_order_relaxed) == c.generation) {
-            for (std::size_t i = 0; i < c.count; ++i) m_batch.store(c.first + i, results[i]);
+            for (std::size_t i = 0; i < c.count; ++i) m_batch.out.store(c.first + i, results[i]);
             m_batch.storePaths(c.first, c.count, results, paths, curveAt);
         }
         finish(c, results, ran);

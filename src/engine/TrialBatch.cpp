@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "EquityBandBuilder.h"
+#include "common/FanOut.h"
 
 TTrialBatch::TTrialBatch(const TTrialSetup& s, std::size_t n, const TTrialOutputs& o)
     : setup(s),
@@ -17,15 +18,6 @@ TTrialBatch::TTrialBatch(const TTrialSetup& s, std::size_t n, const TTrialOutput
       group(TLaneTrials::groupSize()),
       fullTrial(TRandomGenerator::skip(positions)) {
     assert(group <= kMaxGroup);
-}
-
-void TTrialBatch::store(std::size_t trial, const TrialResult& r) const {
-    out.columns[0][trial] = r.terminalEquity;
-    out.columns[1][trial] = r.maxDrawdown;
-    out.columns[2][trial] = r.maxDrawdownPct;
-    out.columns[3][trial] = r.longestWinRun;
-    out.columns[4][trial] = r.longestLossRun;
-    out.columns[5][trial] = r.worstEquity;
 }
 
 TLanePaths TTrialBatch::pathsFor(std::size_t first, double* scratch) const {
@@ -47,8 +39,8 @@ void TTrialBatch::storePaths(std::size_t first, std::size_t count, const TrialRe
         double* const points = out.curvePoints->data();
         for (std::size_t i = 0; i < count; ++i) {
             double* to = points + curveAt[i];
-            const std::size_t written = static_cast<std::size_t>(results[i].positionsTaken) + 1;
-            for (std::size_t k = 0; k < written; ++k) to[k] = paths[k * group + i];
+            const std::size_t length = static_cast<std::size_t>(results[i].positionsTaken) + 1;
+            for (std::size_t k = 0; k < length; ++k) to[k] = paths[k * group + i];
         }
     }
 }
@@ -69,7 +61,7 @@ void TTrialBatch::touchBands(int workers) const {
     double* const data = out.bands->at(0);
     const std::size_t count = bandTrials * pathLength;
     const std::size_t share = (count + std::size_t(workers) - 1) / std::size_t(workers);
-    onThreads(workers, [&](int t) {
+    TFanOut::run(workers, [&](int t) {
         const std::size_t begin = std::size_t(t) * share;
         const std::size_t end = std::min(count, begin + share);
         for (std::size_t i = begin; i < end; i += kPage) data[i] = 0;

@@ -5,27 +5,13 @@
 #include <QtGlobal>
 #include <array>
 #include <cstddef>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "CurvePoints.h"
 #include "LaneTrials.h"
 #include "RandomGenerator.h"
+#include "TrialOutputs.h"
 
 class TEquityBandBuilder;
-
-// Where the trials' results go, each indexed by trial: terminal equity, maximum drawdown,
-// maximum drawdown percent, longest winning run, longest losing run, worst equity.
-struct TTrialOutputs {
-    std::array<double*, 6> columns{};
-    // The paths of the builder's trials (the first bands->trials()); may be nullptr.
-    TEquityBandBuilder* bands = nullptr;
-    // Every trial's path appended in trial order, as the run's equity curves; curveStart gets
-    // trials + 1 offsets. Both nullptr without curves; both empty when given.
-    TCurvePoints* curvePoints = nullptr;
-    std::vector<std::size_t>* curveStart = nullptr;
-};
 
 class TTrialBatch {
   public:
@@ -57,7 +43,6 @@ class TTrialBatch {
                                                             : TRandomGenerator::skip(taken);
     }
 
-    void store(std::size_t trial, const TrialResult& r) const;
     // Where the group from trial `first` writes its paths: straight into the bands when they
     // hold every lane's row and no curve wants the paths, else into scratch (group x
     // pathLength values); nowhere when no path is wanted.
@@ -73,21 +58,6 @@ class TTrialBatch {
     // ones; touched here first, a share per thread, its zeroing runs on every core.
     void touchBands(int workers) const;
     bool straightToBands(std::size_t first) const { return !curves && first + group <= bandTrials; }
-
-    // Runs work(0) here and work(1 .. workers - 1) on helper threads, and waits for all of
-    // them. The parts the system refuses a thread for run here after work(0).
-    template <typename Work>
-    static void onThreads(int workers, const Work& work) {
-        std::vector<std::thread> helpers;
-        helpers.reserve(static_cast<std::size_t>(workers > 1 ? workers - 1 : 0));
-        try {
-            for (int t = 1; t < workers; ++t) helpers.emplace_back(work, t);
-        } catch (const std::system_error&) {
-        }
-        work(0);
-        for (int t = static_cast<int>(helpers.size()) + 1; t < workers; ++t) work(t);
-        for (std::thread& t : helpers) t.join();
-    }
 
     const TTrialSetup& setup;
     std::size_t trials;

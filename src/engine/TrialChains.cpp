@@ -1,9 +1,9 @@
 #include "TrialChains.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "TrialRunner.h"
+#include "common/FanOut.h"
 
 namespace {
 // The fewest trials a walker is given.
@@ -26,21 +26,13 @@ std::size_t TTrialChains::round(const TTrialBatch& batch, TTrialBatch::Frontier&
         begin[w] = static_cast<quint64>(span * double(w) / double(walkers));
 
     std::vector<std::vector<Record>> records(walkers);
-    std::vector<std::exception_ptr> failures(walkers);
     const auto walkOnThread = [&](int t) {
         for (std::size_t w = static_cast<std::size_t>(t); w < walkers;
-             w += static_cast<std::size_t>(workers)) {
-            try {
-                walk(batch, f.state, begin[w], begin[w + 1] + overlap, remaining, records[w]);
-            } catch (...) {
-                failures[w] = std::current_exception();
-            }
-        }
+             w += static_cast<std::size_t>(workers))
+            walk(batch, f.state, begin[w], begin[w + 1] + overlap, remaining, records[w]);
     };
-    TTrialBatch::onThreads(static_cast<int>(std::min<std::size_t>(walkers, std::size_t(workers))),
-                           walkOnThread);
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
+    TFanOut::run(static_cast<int>(std::min<std::size_t>(walkers, std::size_t(workers))),
+                 walkOnThread);
 
     // The frontier's own walker is exact; from the draw where it meets the next walker's
     // chain, the next one is too.
@@ -61,7 +53,7 @@ std::size_t TTrialChains::round(const TTrialBatch& batch, TTrialBatch::Frontier&
             }
         }
         const std::size_t trial = f.trial + taken;
-        batch.store(trial, r.result);
+        batch.out.store(trial, r.result);
         if (startStates) (*startStates)[trial] = r.state;
         f.curve += static_cast<std::size_t>(r.result.positionsTaken) + 1;
         if (batch.curves) (*batch.out.curveStart)[trial + 1] = f.curve;
@@ -75,13 +67,11 @@ std::size_t TTrialChains::round(const TTrialBatch& batch, TTrialBatch::Frontier&
 
 void TTrialChains::walk(const TTrialBatch& batch, quint32 frontierState, quint64 from,
                         quint64 until, std::size_t most, std::vector<Record>& out) {
-    const TTrialSetup& s = batch.setup;
     TRandomGenerator rng(TRandomGenerator::skip(frontierState, from));
     quint64 offset = from;
     while (offset < until && out.size() < most) {
         Record r{offset, rng.state(), {}};
-        r.result = TTrialRunner::runTrial(s.positionsPerTrial, s.sizing, s.startingCapital,
-                                          s.minimumCapital, s.positions, s.count, rng);
+        r.result = TTrialRunner::runTrial(batch.setup, rng);
         offset += static_cast<quint64>(r.result.positionsTaken);
         out.push_back(r);
     }

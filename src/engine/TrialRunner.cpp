@@ -170,92 +170,76 @@ TrialResult trialFor(int positionsPerTrial, const PosSizingRec& rec, double star
                                nullptr);
 }
 
+// The setup's figures as loose values, so that the loops keep them in registers.
 template <typename Draw>
-TrialResult trialForModel(int positionsPerTrial, const PosSizingRec& sizing, double startingCapital,
-                          double minimumCapital, const Draw& draw, quint32& state, double* path) {
-    switch (sizing.Model) {
+TrialResult trialForModel(const TTrialSetup& setup, const Draw& draw, quint32& state,
+                          double* path) {
+    const int n = setup.positionsPerTrial;
+    const PosSizingRec& rec = setup.sizing;
+    const double start = setup.startingCapital;
+    const double minimum = setup.minimumCapital;
+    switch (rec.Model) {
         case SizingFixed:
-            return trialFor<SizingFixed>(positionsPerTrial, sizing, startingCapital, minimumCapital,
-                                         draw, state, path);
+            return trialFor<SizingFixed>(n, rec, start, minimum, draw, state, path);
         case SizingFixedAmount:
-            return trialFor<SizingFixedAmount>(positionsPerTrial, sizing, startingCapital,
-                                               minimumCapital, draw, state, path);
+            return trialFor<SizingFixedAmount>(n, rec, start, minimum, draw, state, path);
         case SizingFixedAmountTrail:
-            return trialFor<SizingFixedAmountTrail>(positionsPerTrial, sizing, startingCapital,
-                                                    minimumCapital, draw, state, path);
+            return trialFor<SizingFixedAmountTrail>(n, rec, start, minimum, draw, state, path);
         case SizingConservative:
-            return trialFor<SizingConservative>(positionsPerTrial, sizing, startingCapital,
-                                                minimumCapital, draw, state, path);
+            return trialFor<SizingConservative>(n, rec, start, minimum, draw, state, path);
         case SizingPercentRisk:
-            return trialFor<SizingPercentRisk>(positionsPerTrial, sizing, startingCapital,
-                                               minimumCapital, draw, state, path);
+            return trialFor<SizingPercentRisk>(n, rec, start, minimum, draw, state, path);
         default:
-            return trialFor<-1>(positionsPerTrial, sizing, startingCapital, minimumCapital, draw,
-                                state, path);
+            return trialFor<-1>(n, rec, start, minimum, draw, state, path);
     }
 }
 
-quint32 listSize(std::size_t count) {
-    assert(count >= 1 && count <= 0xFFFFFFFFu);
-    return static_cast<quint32>(count);
+quint32 listSize(quint32 count) {
+    assert(count >= 1);
+    return count;
 }
 }  // namespace
 
-TrialResult TTrialRunner::runTrial(int positionsPerTrial, const PosSizingRec& sizing,
-                                   double startingCapital, double minimumCapital,
-                                   const double* positions, std::size_t count,
-                                   TRandomGenerator& rng, double* path) {
+TrialResult TTrialRunner::runTrial(const TTrialSetup& setup, TRandomGenerator& rng, double* path) {
     quint32 state = rng.state();
-    const TrialResult r = trialForModel(positionsPerTrial, sizing, startingCapital, minimumCapital,
-                                        RandomDraw{positions, listSize(count)}, state, path);
+    const TrialResult r =
+        trialForModel(setup, RandomDraw{setup.positions, listSize(setup.count)}, state, path);
     rng.seed(state);
     return r;
 }
 
-TrialResult TTrialRunner::runTrial(int positionsPerTrial, const PosSizingRec& sizing,
-                                   double startingCapital, double minimumCapital,
-                                   const double* positions, std::size_t count,
-                                   TRandomGenerator& rng, std::vector<double>* curve) {
-    if (!curve)
-        return runTrial(positionsPerTrial, sizing, startingCapital, minimumCapital, positions,
-                        count, rng, static_cast<double*>(nullptr));
+TrialResult TTrialRunner::runTrial(const TTrialSetup& setup, TRandomGenerator& rng,
+                                   std::vector<double>* curve) {
+    if (!curve) return runTrial(setup, rng, static_cast<double*>(nullptr));
     const std::size_t at = curve->size();
-    curve->resize(at + static_cast<std::size_t>(positionsPerTrial) + 1);
-    const TrialResult r = runTrial(positionsPerTrial, sizing, startingCapital, minimumCapital,
-                                   positions, count, rng, curve->data() + at);
+    curve->resize(at + static_cast<std::size_t>(setup.positionsPerTrial) + 1);
+    const TrialResult r = runTrial(setup, rng, curve->data() + at);
     curve->resize(at + static_cast<std::size_t>(r.positionsTaken) + 1);
     return r;
 }
 
-TrialResult TTrialRunner::runInOrder(int positionsPerTrial, const PosSizingRec& sizing,
-                                     double startingCapital, double minimumCapital,
-                                     const double* positions, std::size_t count, double* path) {
+TrialResult TTrialRunner::runInOrder(const TTrialSetup& setup, double* path) {
     quint32 unused = 0;
-    return trialForModel(positionsPerTrial, sizing, startingCapital, minimumCapital,
-                         InOrderDraw{positions, listSize(count)}, unused, path);
+    return trialForModel(setup, InOrderDraw{setup.positions, listSize(setup.count)}, unused, path);
 }
 
-TrialResult TTrialRunner::runShuffled(int positionsPerTrial, const PosSizingRec& sizing,
-                                      double startingCapital, double minimumCapital,
-                                      const double* sorted, std::size_t count, double* work,
-                                      TRandomGenerator& rng, double* path) {
-    std::copy(sorted, sorted + count, work);
+TrialResult TTrialRunner::runShuffled(const TTrialSetup& setup, double* work, TRandomGenerator& rng,
+                                      double* path) {
+    std::copy(setup.positions, setup.positions + setup.count, work);
     quint32 state = rng.state();
-    const TrialResult r = trialForModel(positionsPerTrial, sizing, startingCapital, minimumCapital,
-                                        ShuffleDraw{work, listSize(count)}, state, path);
+    const TrialResult r =
+        trialForModel(setup, ShuffleDraw{work, listSize(setup.count)}, state, path);
     rng.seed(state);
     return r;
 }
 
-TrialResult TTrialRunner::runBlocks(int positionsPerTrial, const PosSizingRec& sizing,
-                                    double startingCapital, double minimumCapital,
-                                    const double* ordered, std::size_t count,
-                                    double meanBlockLength, TRandomGenerator& rng, double* path) {
+TrialResult TTrialRunner::runBlocks(const TTrialSetup& setup, double meanBlockLength,
+                                    TRandomGenerator& rng, double* path) {
     assert(meanBlockLength >= 1);
     quint32 state = rng.state();
-    const TrialResult r =
-        trialForModel(positionsPerTrial, sizing, startingCapital, minimumCapital,
-                      BlockDraw{ordered, listSize(count), 1.0 / meanBlockLength}, state, path);
+    const TrialResult r = trialForModel(
+        setup, BlockDraw{setup.positions, listSize(setup.count), 1.0 / meanBlockLength}, state,
+        path);
     rng.seed(state);
     return r;
 }

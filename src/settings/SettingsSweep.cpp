@@ -15,6 +15,7 @@
 #include "SettingFile.h"
 #include "SettingsForm.h"
 #include "common/DecimalSeparator.h"
+#include "common/FanOut.h"
 #include "common/NumberConversion.h"
 #include "engine/RandomGenerator.h"
 #include "engine/SimulationRun.h"
@@ -212,15 +213,8 @@ TSweepOutcome TSettingsSweep::run(TSettingsForm& form, const TSweepSpec& spec,
         };
         const unsigned cores =
             threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
-        std::vector<std::thread> helpers;
-        helpers.reserve(cores);
-        try {
-            for (unsigned t = 1; t < cores && t < total; ++t) helpers.emplace_back(work, false);
-        } catch (const std::system_error&) {
-            // Fewer helpers: this thread does the rest.
-        }
-        work(true);
-        for (std::thread& t : helpers) t.join();
+        TFanOut::run(static_cast<int>(std::min<std::size_t>(cores, total)),
+                     [&](int part) { work(part == 0); });
         cancelled = stop.load();
     });
     if (cancelled) {

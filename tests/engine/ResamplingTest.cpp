@@ -24,6 +24,11 @@ std::vector<double> taken(const std::vector<double>& path, int count) {
     return out;
 }
 
+// What a trial shares: n positions from list, one contract, capitals in dollars.
+TTrialSetup setupOf(int n, double start, double minimum, const MyDoubleList& list) {
+    return {n, oneContract(), start, minimum, list.data(), static_cast<quint32>(list.size())};
+}
+
 void advance(TRandomGenerator& rng) { rng.seed(TRandomGenerator::next(rng.state())); }
 
 const MyDoubleList kList = {-30, -20, -10, 5, 15, 25, 35};  // sorted, distinct
@@ -33,8 +38,7 @@ TEST(Resampling, ShuffleTakesEachPassAsAFisherYatesPermutation) {
         std::vector<double> path(22);
         MyDoubleList work(kList.size());
         TRandomGenerator rng(seed);
-        TTrialRunner::runShuffled(21, oneContract(), 1e6, 0, kList.data(), kList.size(),
-                                  work.data(), rng, path.data());
+        TTrialRunner::runShuffled(setupOf(21, 1e6, 0, kList), work.data(), rng, path.data());
 
         // The reference: the list shuffled from the end before each pass of seven.
         TRandomGenerator ref(seed);
@@ -52,8 +56,8 @@ TEST(Resampling, ShuffleTakesEachPassAsAFisherYatesPermutation) {
     const MyDoubleList losses = {-3, -2, -1};
     TRandomGenerator rng(9);
     MyDoubleList work(losses.size());
-    const TrialResult r = TTrialRunner::runShuffled(50, oneContract(), 100, 99.5, losses.data(),
-                                                    losses.size(), work.data(), rng);
+    const TrialResult r =
+        TTrialRunner::runShuffled(setupOf(50, 100, 99.5, losses), work.data(), rng);
     EXPECT_EQ(r.positionsTaken, 1);
     TRandomGenerator ref(9);
     for (int i = 0; i < 2; ++i) advance(ref);
@@ -69,8 +73,7 @@ TEST(Resampling, BlocksFollowTheOriginalOrderBetweenRandomStarts) {
 
     // L = 1: every position starts a new block, one step to decide and one draw.
     TRandomGenerator rng(77);
-    TTrialRunner::runBlocks(30, oneContract(), 1e6, 0, ordered.data(), ordered.size(), 1.0, rng,
-                            path.data());
+    TTrialRunner::runBlocks(setupOf(30, 1e6, 0, ordered), 1.0, rng, path.data());
     TRandomGenerator ref(77);
     std::vector<double> expected{ordered[ref.randomIndex(7)]};
     for (int k = 1; k < 30; ++k) {
@@ -82,8 +85,7 @@ TEST(Resampling, BlocksFollowTheOriginalOrderBetweenRandomStarts) {
 
     // A very long block walks the original order from a random start, one step per position.
     rng.seed(123);
-    TTrialRunner::runBlocks(30, oneContract(), 1e6, 0, ordered.data(), ordered.size(), 1e15, rng,
-                            path.data());
+    TTrialRunner::runBlocks(setupOf(30, 1e6, 0, ordered), 1e15, rng, path.data());
     const std::vector<double> walk = taken(path, 30);
     for (std::size_t k = 1; k < walk.size(); ++k)
         EXPECT_EQ(at(walk[k]), (at(walk[k - 1]) + 1) % 7) << k;

@@ -32,6 +32,11 @@ PosSizingRec fixedAmountTrail() {
     return r;
 }
 
+TTrialSetup setupOf(int n, const PosSizingRec& sizing, double start, double minimum,
+                    const MyDoubleList& list) {
+    return {n, sizing, start, minimum, list.data(), static_cast<quint32>(list.size())};
+}
+
 struct TrialCase {
     const char* name;
     PosSizingRec sizing;
@@ -114,9 +119,8 @@ TEST(TrialRunner, Trials) {
     };
     for (const TrialCase& c : cases) {
         TRandomGenerator rng(c.seed);
-        const TrialResult r =
-            TTrialRunner::runTrial(c.positionsPerTrial, c.sizing, c.start, c.minimum,
-                                   c.positions.data(), c.positions.size(), rng);
+        const TrialResult r = TTrialRunner::runTrial(
+            setupOf(c.positionsPerTrial, c.sizing, c.start, c.minimum, c.positions), rng);
         EXPECT_DOUBLE_EQ(r.terminalEquity, c.expected.terminalEquity) << c.name;
         EXPECT_DOUBLE_EQ(r.maxDrawdown, c.expected.maxDrawdown) << c.name;
         EXPECT_NEAR(r.maxDrawdownPct, c.expected.maxDrawdownPct, 1e-9) << c.name;
@@ -138,9 +142,9 @@ TEST(TrialRunner, EquityCurvesHoldOneValueMoreThanPositionsTaken) {
     const MyDoubleList winning = {50};
     TRandomGenerator rng(3);
     std::vector<double> curve;
-    TTrialRunner::runTrial(10, sizing, 10000, 5000, losing.data(), 1, rng, &curve);
+    TTrialRunner::runTrial(setupOf(10, sizing, 10000, 5000, losing), rng, &curve);
     EXPECT_EQ(curve, (std::vector<double>{10000, 7000, 4000}));
-    TTrialRunner::runTrial(3, sizing, 10000, 5000, winning.data(), 1, rng, &curve);
+    TTrialRunner::runTrial(setupOf(3, sizing, 10000, 5000, winning), rng, &curve);
     EXPECT_EQ(curve, (std::vector<double>{10000, 7000, 4000, 10000, 10050, 10100, 10150}));
 }
 
@@ -164,10 +168,9 @@ TEST(TrialRunner, CurveDoesNotChangeTheResults) {
         TRandomGenerator plain(42);
         TRandomGenerator drawn(42);
         std::vector<double> curve;
-        const TrialResult a = TTrialRunner::runTrial(500, sizing, 20000, 2000, positions.data(),
-                                                     positions.size(), plain);
-        const TrialResult b = TTrialRunner::runTrial(500, sizing, 20000, 2000, positions.data(),
-                                                     positions.size(), drawn, &curve);
+        const TTrialSetup setup = setupOf(500, sizing, 20000, 2000, positions);
+        const TrialResult a = TTrialRunner::runTrial(setup, plain);
+        const TrialResult b = TTrialRunner::runTrial(setup, drawn, &curve);
         EXPECT_EQ(a.terminalEquity, b.terminalEquity) << "model " << model;
         EXPECT_EQ(a.maxDrawdownPct, b.maxDrawdownPct) << "model " << model;
         EXPECT_EQ(plain.state(), drawn.state()) << "model " << model;

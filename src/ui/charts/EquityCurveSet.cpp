@@ -4,28 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <system_error>
 #include <thread>
 
+#include "common/FanOut.h"
 #include "ui/charts/ChartGeometry.h"
 #include "ui/charts/ResultChart.h"
 
 namespace {
-// Runs work(part) for part 0 .. parts - 1, part 0 here and the others on threads of their own;
-// parts the system gives no thread to run here afterwards.
-template <typename Work>
-void onThreads(int parts, const Work& work) {
-    std::vector<std::thread> helpers;
-    int started = 1;
-    try {
-        for (; started < parts; ++started) helpers.emplace_back(work, started);
-    } catch (const std::system_error&) {
-    }
-    work(0);
-    for (int part = started; part < parts; ++part) work(part);
-    for (std::thread& t : helpers) t.join();
-}
-
 // Threads worth starting for items, each taking at least perThread of them.
 int threadsFor(std::size_t items, std::size_t perThread) {
     const std::size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
@@ -185,7 +170,7 @@ TEquityCurveSet::TEquityCurveSet(QCPAxis* keyAxis, QCPAxis* valueAxis,
     const std::vector<double>::size_type count = m_curves->points.size();
     const int parts = threadsFor(count, std::size_t(1) << 20);
     std::vector<std::pair<double, double>> ranges(static_cast<std::size_t>(parts));
-    onThreads(parts, [&](int part) {
+    TFanOut::run(parts, [&](int part) {
         const double* values = m_curves->points.data();
         double lo = std::numeric_limits<double>::infinity();
         double hi = -lo;
@@ -288,7 +273,7 @@ std::vector<double> TEquityCurveSet::median() const {
     } catch (const std::bad_alloc&) {
         return {};
     }
-    onThreads(parts, [&](int part) {
+    TFanOut::run(parts, [&](int part) {
         std::vector<double>& columns = scratch[static_cast<std::size_t>(part)];
         std::size_t filled[kBlock];
         for (std::size_t b = std::size_t(part); b < blocks; b += std::size_t(parts)) {
@@ -328,7 +313,7 @@ QImage TEquityCurveSet::drawImage(const ImageKey& key) const {
     rasters.reserve(std::size_t(parts));
     for (int p = 0; p < parts; ++p) rasters.emplace_back(w, h, key.translucent);
     const QCPRange keys = key.keys;
-    onThreads(parts, [&](int part) {
+    TFanOut::run(parts, [&](int part) {
         Raster& raster = rasters[std::size_t(part)];
         const std::size_t from = n * std::size_t(part) / std::size_t(parts);
         const std::size_t to = n * (std::size_t(part) + 1) / std::size_t(parts);
