@@ -79,28 +79,12 @@ std::optional<double> store(const TSettingDescriptor& setting, const QString& te
         setting.check.field);
 }
 
-bool refuseControl(TSettingsForm& form, QLatin1String control, const char* text, QString* message) {
-    const QString shown = QLatin1String(text);
+bool refuseControl(TSettingsForm& form, QLatin1String control, const QString& shown,
+                   QString* message) {
     form.showMessage(shown, MessageKind::Error, MsgButton::Abort, MsgButton::Abort);
     form.focusAndSelect(control);
     if (message) *message = shown;
     return false;
-}
-
-// Converts, stores and range-checks one setting; on failure shows its message, focuses its
-// control and returns false with message set.
-bool readChecked(TSettingsForm& form, const TSettingDescriptor& setting, TRunRequest& request,
-                 QString* message) {
-    const TSettingCheck& check = setting.check;
-    QString text = form.controlText(setting.control);
-    if (check.blankIsZero) {
-        text = text.trimmed();
-        if (text.isEmpty()) text = QStringLiteral("0");
-    }
-    const std::optional<double> value = store(setting, text, request);
-    if (value && inRange(*value, check.range)) return true;
-    const char* shown = value && check.outOfRange != nullptr ? check.outOfRange : check.notNumber;
-    return refuseControl(form, setting.control, shown, message);
 }
 
 qint32 sizingModel(TSettingsForm& form) {
@@ -187,6 +171,20 @@ QLatin1String controlOf(TRunFailure::Field field) {
 }
 }  // namespace
 
+QString TRunSettingsReader::checkSetting(const TSettingDescriptor& setting, const QString& typed,
+                                         TRunRequest& request) {
+    const TSettingCheck& check = setting.check;
+    if (std::holds_alternative<std::monostate>(check.field)) return {};
+    QString text = typed;
+    if (check.blankIsZero) {
+        text = text.trimmed();
+        if (text.isEmpty()) text = QStringLiteral("0");
+    }
+    const std::optional<double> value = store(setting, text, request);
+    if (value && inRange(*value, check.range)) return {};
+    return QLatin1String(value && check.outOfRange != nullptr ? check.outOfRange : check.notNumber);
+}
+
 bool TRunSettingsReader::readRunRequest(TSettingsForm& form, TRunRequest& request,
                                         QString* message) {
     request = TRunRequest{};
@@ -200,7 +198,8 @@ bool TRunSettingsReader::readRunRequest(TSettingsForm& form, TRunRequest& reques
             modelRead = true;
         }
         if (check.applies != nullptr && !check.applies(request)) continue;
-        if (!readChecked(form, setting, request, message)) return false;
+        const QString refusal = checkSetting(setting, form.controlText(setting.control), request);
+        if (!refusal.isEmpty()) return refuseControl(form, setting.control, refusal, message);
     }
     request.source = readSourceSpec(form);
     request.preprocessing = readPreprocessing(form);

@@ -482,7 +482,7 @@ const TSettingDescriptor* TSettingDescriptors::byKey(QStringView key) {
     return nullptr;
 }
 
-const TSettingDescriptor* TSettingDescriptors::byControl(QStringView control) {
+const TSettingDescriptor* TSettingDescriptors::byControl(const QString& control) {
     for (const TSettingDescriptor& s : kSettings) {
         if (control == s.control) return &s;
     }

@@ -74,7 +74,7 @@ class TSettingDescriptors {
     static std::span<const TSettingDescriptor> all();
     // nullptr for a key or control that no setting has; keys match without regard to case.
     static const TSettingDescriptor* byKey(QStringView key);
-    static const TSettingDescriptor* byControl(QStringView control);
+    static const TSettingDescriptor* byControl(const QString& control);
     // A Choice's items; empty for other settings.
     static QStringList choices(const TSettingDescriptor& setting);
 };
