@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "OutputTarget.h"
+#include "common/NumberConversion.h"
 
 std::string TJsonWriter::formatNumber(double number) {
     if (!std::isfinite(number)) return "null";
-    if (number == 0) return "0";  // also for -0, which JSON readers treat alike anyway
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, number);
-    return std::string(buf, res.ptr);
+    char buf[32];  // "0" also for -0, which JSON readers treat alike anyway
+    return std::string(buf, TNumberConversion::shortestChars(number, buf));
 }
 
 std::string TJsonWriter::escape(const QString& text) {

@@ -1,7 +1,5 @@
 #include "RunReport.h"
 
-#include <charconv>
-#include <cmath>
 #include <iomanip>
 #include <string>
 
@@ -11,27 +9,15 @@
 #include "engine/RunStatistics.h"
 #include "settings/KeyValueText.h"
 #include "settings/ResultColumnTable.h"
+#include "settings/ResultText.h"
 #include "settings/RunSummaryText.h"
 #include "settings/SettingFile.h"
 
 namespace {
 
-// Fixed decimals, no grouping, the given separator; "inf"/"nan" spelled out.
+// Fixed decimals with the given separator, as the summary text writes them.
 std::string fixed(double value, int decimals, QChar separator) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    char buf[400];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    std::string text(buf, res.ptr);
-    if (text.find_first_not_of("-0.") == std::string::npos && text.front() == '-')
-        text.erase(0, 1);  // no "-0.00"
-    if (separator != QLatin1Char('.')) {
-        const std::size_t dot = text.find('.');
-        if (dot != std::string::npos)
-            text.replace(dot, 1, QString(separator).toLocal8Bit().toStdString());
-    }
-    return text;
+    return TResultText::fixed(value, decimals, separator).toLocal8Bit().toStdString();
 }
 
 void writeEstimate(TJsonWriter& json, const TEstimate& e) {
@@ -132,18 +118,6 @@ void writeOriginalOrder(TJsonWriter& json, const std::optional<TOriginalOrderRep
     }
     json.endObject();
     json.endObject();
-}
-
-const char* resamplingName(TResampling mode) {
-    switch (mode) {
-        case TResampling::Shuffle:
-            return "Shuffle";
-        case TResampling::Blocks:
-            return "Blocks";
-        case TResampling::Replacement:
-            break;
-    }
-    return "Replacement";
 }
 
 void writeDependence(TJsonWriter& json, const std::optional<TDependence>& d) {
@@ -282,7 +256,7 @@ void TRunReport::writeJson(const TRunOutcome& o, const TKeyValueText& settings,
     json.key("originalOrder");
     writeOriginalOrder(json, o.originalOrder);
     json.key("resampling");
-    json.value(QString(QLatin1String(resamplingName(o.resampling))));
+    json.value(TResultText::resamplingName(o.resampling));
     json.key("blockLength");
     if (o.resampling == TResampling::Blocks)
         json.value(o.blockLength);

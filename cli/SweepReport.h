@@ -1,8 +1,7 @@
 #pragma once
-// What varsolo-cli prints for a finished sweep: the readable table (one row per point, the
-// regional decimal separator, the best point by return to drawdown marked) and the JSON
-// document. Profits in dollars, drawdowns and probabilities in percent in the table; the
-// JSON keeps shares from 0 to 1.
+// What varsolo-cli prints for a finished sweep: the readable table (TSweepReportText, with the
+// regional decimal separator) and the JSON document. Profits in dollars, drawdowns and
+// probabilities in percent in the table; the JSON keeps shares from 0 to 1.
 #include <QChar>
 #include <ostream>
 

@@ -1,5 +1,6 @@
 # What `cmake --install` puts under the prefix:
 #   bin/varsolo, bin/varsolo-cli, bin/varsolo-platform-standin
+#   libexec/varsolo/varsolo-chart (the program behind `varsolo-cli chart`; not for the user)
 #   share/varsolo/Positions (the sample folder), share/varsolo/Help (the compiled user guide)
 #   share/applications, share/icons/hicolor, share/metainfo: the desktop entry, its icons and
 #     the AppStream description, all under the application id
@@ -11,8 +12,13 @@ set(VARSOLO_APP_ID org.varsolo.Varsolo)
 set(VARSOLO_RELEASE_DATE 2026-12-12)
 set(VARSOLO_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
 set(VARSOLO_SHARE share/varsolo)
+set(VARSOLO_HELPERS libexec/varsolo)
 
 install(TARGETS varsolo-cli varsolo-platform-standin RUNTIME DESTINATION bin)
+# varsolo-cli looks for its chart program beside itself (the build tree), else in the helper
+# folder, relative to bin (cli/ChartLauncher.h).
+target_compile_definitions(varsolo_clilib PRIVATE VARSOLO_CHART_PROGRAM="varsolo-chart"
+  VARSOLO_CHART_INSTALLED_FOLDER="../${VARSOLO_HELPERS}")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${VARSOLO_SHARE}/Positions)
 
 set(VERSION ${PROJECT_VERSION})
@@ -21,6 +27,7 @@ install(FILES ${CMAKE_BINARY_DIR}/man/varsolo-cli.1 DESTINATION share/man/man1)
 
 if(VARSOLO_BUILD_GUI)
   install(TARGETS varsolo RUNTIME DESTINATION bin)
+  install(TARGETS varsolo-chart RUNTIME DESTINATION ${VARSOLO_HELPERS})
   install(FILES ${VARSOLO_HELP_DIR}/help.qch ${VARSOLO_HELP_DIR}/help.qhc
     DESTINATION ${VARSOLO_SHARE}/Help)
 

@@ -65,14 +65,15 @@ dpkg --root="$root" --log="$root/var/log/dpkg.log" --force-depends --force-not-r
 dpkg --root="$root" --status varsolo | grep -qx 'Status: install ok installed' ||
   fail "varsolo is not installed in the scratch root"
 usr="$root/usr"
-for f in bin/varsolo bin/varsolo-cli bin/varsolo-platform-standin share/varsolo/Help/help.qch \
+for f in bin/varsolo bin/varsolo-cli bin/varsolo-platform-standin libexec/varsolo/varsolo-chart \
+         share/varsolo/Help/help.qch \
          share/varsolo/Help/help.qhc share/applications/org.varsolo.Varsolo.desktop \
          share/metainfo/org.varsolo.Varsolo.metainfo.xml \
          share/icons/hicolor/scalable/apps/org.varsolo.Varsolo.svg \
          share/man/man1/varsolo-cli.1.gz; do
   [[ -s "$usr/$f" ]] || fail "not installed: /usr/$f"
 done
-for f in bin/varsolo bin/varsolo-cli bin/varsolo-platform-standin; do
+for f in bin/varsolo bin/varsolo-cli bin/varsolo-platform-standin libexec/varsolo/varsolo-chart; do
   [[ -x "$usr/$f" ]] || fail "not executable: /usr/$f"
 done
 diff -r "$src/samples" "$usr/share/varsolo/Positions" || fail "installed samples differ"
@@ -119,10 +120,16 @@ done
 "$cli" convert "$usr/share/varsolo/Positions/trend-system-compressed.perf" "$work/converted.txt" ||
   fail "installed convert failed"
 [[ $(grep -c . "$work/converted.txt") == 240 ]] || fail "convert gave $(wc -l <"$work/converted.txt") lines"
+# The chart is drawn by the installed libexec/varsolo/varsolo-chart, which varsolo-cli runs; the
+# other commands need none of the window's libraries.
 "$cli" chart "$usr/share/varsolo/Positions/static-coin-flip.ini" --chart Equity \
   --out "$work/equity.png" >/dev/null || fail "installed chart failed"
 [[ "$(od -An -c -j1 -N3 "$work/equity.png" | tr -d ' ')" == PNG ]] || fail "chart is not a PNG"
-echo "convert: 240 positions; chart: $(basename "$work/equity.png") written"
+ldd "$cli" >"$work/cli-ldd.txt"
+! grep -E 'libQt6(Gui|Widgets|PrintSupport|Help)|QCustomPlot' "$work/cli-ldd.txt" ||
+  fail "the installed varsolo-cli links the window's libraries"
+echo "convert: 240 positions; chart: $(basename "$work/equity.png") written;" \
+  "varsolo-cli links $(grep -c '=>' "$work/cli-ldd.txt") libraries, none of the window's"
 
 step "the installed window finds its samples in /usr/share/varsolo"
 home="$work/home"

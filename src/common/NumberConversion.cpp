@@ -31,8 +31,14 @@ bool TNumberConversion::strToReal(QStringView text, double& value) {
 }
 
 QString TNumberConversion::shortestText(double value) {
-    if (value == 0) return QStringLiteral("0");
     char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return QString::fromLatin1(buf, res.ptr - buf);
+    return QString::fromLatin1(buf, qsizetype(shortestChars(value, buf)));
+}
+
+std::size_t TNumberConversion::shortestChars(double value, char (&buffer)[32]) {
+    if (value == 0) {
+        buffer[0] = '0';
+        return 1;
+    }
+    return std::size_t(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer);
 }

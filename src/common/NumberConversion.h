@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
+#include <cstddef>
 
 class TNumberConversion {
   public:
@@ -24,4 +25,6 @@ class TNumberConversion {
     // A finite value as the shortest text that reads back to the same double, with "." for
     // decimals and "0" for either zero; for files and clipboards read anywhere.
     static QString shortestText(double value);
+    // The same into buffer, for writers of many numbers; returns the length written.
+    static std::size_t shortestChars(double value, char (&buffer)[32]);
 };

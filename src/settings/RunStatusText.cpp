@@ -2,13 +2,7 @@
 
 #include <QStringList>
 
-namespace {
-QString fixed(double value, int decimals, QChar separator) {
-    QString text = QString::number(value, 'f', decimals);
-    text.replace(QLatin1Char('.'), separator);
-    return text;
-}
-}  // namespace
+#include "ResultText.h"
 
 QString TRunStatusText::of(const TRunOutcome& o, QChar separator) {
     switch (o.status) {
@@ -32,8 +26,8 @@ QString TRunStatusText::of(const TRunOutcome& o, QChar separator) {
                  "(%5 %)")
                  .arg(o.trials)
                  .arg(o.positionsPerTrial)
-                 .arg(fixed(o.elapsedMs, 0, separator))
+                 .arg(TResultText::fixed(o.elapsedMs, 0, separator))
                  .arg(o.stoppedAtMinimum)
-                 .arg(fixed(share, 2, separator));
+                 .arg(TResultText::fixed(share, 2, separator));
     return parts.join(QStringLiteral("; "));
 }

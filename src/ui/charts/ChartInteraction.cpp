@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "common/SafeFile.h"
+#include "settings/ResultText.h"
 #include "ui/charts/ChartGeometry.h"
 #include "ui/charts/EquityCurveSet.h"
 #include "ui/charts/ResultChart.h"
@@ -22,15 +23,6 @@ namespace {
 constexpr double kTolerance = 10.0;
 // One wheel notch shrinks the ranges to this share.
 constexpr double kZoomStep = 0.85;
-
-QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 QString number(double v) { return QString::number(v, 'g', 15); }
 }  // namespace
@@ -278,7 +270,7 @@ QString TChartInteraction::curveTitle(const TEquityCurveSet* set, int curve) con
 bool TChartInteraction::writeData(const Hit* only, QChar separator,
                                   const std::function<bool(const QString&)>& write) const {
     const bool csv = separator == QLatin1Char(',');
-    auto field = [csv](const QString& t) { return csv ? csvField(t) : t; };
+    auto field = [csv](const QString& t) { return csv ? TResultText::csvField(t) : t; };
     QString text = field(QStringLiteral("Series")) + separator + field(m_plot->xAxis->label()) +
                    separator + field(m_plot->yAxis->label()) + QLatin1Char('\n');
     auto addRow = [&](const QString& title, double key, double value) {

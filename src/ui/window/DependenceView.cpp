@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "common/DecimalSeparator.h"
-#include "ui/window/DependenceText.h"
+#include "settings/DependenceText.h"
 
 TDependenceView::TDependenceView(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);

@@ -18,15 +18,16 @@
 #include "common/DecimalSeparator.h"
 #include "common/SafeFile.h"
 #include "settings/ControlNames.h"
+#include "settings/DependenceText.h"
 #include "settings/FormDefaults.h"
 #include "settings/FormRules.h"
 #include "settings/ResultColumnTable.h"
+#include "settings/ResultText.h"
 #include "settings/RunSummaryText.h"
 #include "settings/SettingsForm.h"
 #include "ui/commands/FilePickers.h"
 #include "ui/support/DirectoryControl.h"
 #include "ui/support/GeneralUtilities.h"
-#include "ui/window/DependenceText.h"
 #include "ui/window/DependenceView.h"
 
 struct TRunSummaryPage::Run {
@@ -36,29 +37,18 @@ struct TRunSummaryPage::Run {
 };
 
 namespace {
-const QString kAbsent = QStringLiteral("-");
-
-QString fixed(double value, int decimals) {
-    if (!std::isfinite(value)) return kAbsent;
-    QString text = QString::number(value, 'f', decimals);
-    text.replace(QLatin1Char('.'), TDecimalSeparator::system());
-    return text;
-}
-
+// Figures in the user's regional notation (TResultText).
 QString fixed(const std::optional<double>& value, int decimals) {
-    return value ? fixed(*value, decimals) : kAbsent;
+    return TResultText::fixed(value, decimals, TDecimalSeparator::system());
 }
 
-// "[low, high]"; where the decimal separator is a comma, the bounds are split by "; ".
 QString interval(const QString& low, const QString& high) {
-    const QString split = TDecimalSeparator::system() == QLatin1Char(',') ? QStringLiteral("; ")
-                                                                          : QStringLiteral(", ");
-    return QLatin1Char('[') + low + split + high + QLatin1Char(']');
+    return TResultText::interval(low, high, TDecimalSeparator::system());
 }
 
-QString percent(double share) { return fixed(100 * share, 2) + QStringLiteral(" %"); }
-
-QString percent(const std::optional<double>& share) { return share ? percent(*share) : kAbsent; }
+QString percent(const std::optional<double>& share) {
+    return share ? fixed(100 * *share, 2) + QStringLiteral(" %") : TResultText::absent();
+}
 
 QString percentileLabel(double p) { return QString::number(p) + QStringLiteral(" %"); }
 
@@ -261,8 +251,8 @@ void TRunSummaryPage::showRun(int index) {
                          .arg(fixed(ratio, 2)));
     m_dependence->showDependence(
         run.outcome.dependence,
-        TDependenceText::resampling(run.outcome.resampling, run.outcome.blockLength,
-                                    TDecimalSeparator::system()));
+        TDependenceText::explainedResampling(run.outcome.resampling, run.outcome.blockLength,
+                                             TDecimalSeparator::system()));
 }
 
 void TRunSummaryPage::fillPercentiles(const Run& run) {

@@ -16,61 +16,21 @@
 #include <cmath>
 
 #include "common/DecimalSeparator.h"
-#include "common/NumberConversion.h"
 #include "common/SafeFile.h"
 #include "settings/ControlNames.h"
+#include "settings/ResultText.h"
+#include "settings/SweepReportText.h"
 #include "ui/charts/QCustomPlotInclude.h"
 #include "ui/commands/FilePickers.h"
 #include "ui/support/DirectoryControl.h"
 #include "ui/support/GeneralUtilities.h"
 
 namespace {
-const QString kAbsent = QStringLiteral("-");
 const QColor kProfitColor(20, 60, 220);
 const QColor kDrawdownColor(220, 20, 20);
 const QColor kRuinColor(230, 120, 0);
 const QColor kBestColor(0, 150, 0);
 const QColor kBestRow(214, 240, 214);
-
-QString fixed(double value, int decimals) {
-    if (!std::isfinite(value)) return kAbsent;
-    QString text = QString::number(value, 'f', decimals);
-    return text.replace(QLatin1Char('.'), TDecimalSeparator::system());
-}
-
-QString fixed(const std::optional<double>& value, int decimals) {
-    return value ? fixed(*value, decimals) : kAbsent;
-}
-
-QString shortest(double value) {
-    return std::isfinite(value) ? TNumberConversion::shortestText(value) : kAbsent;
-}
-
-QString shortest(const std::optional<double>& value) {
-    return value ? shortest(*value) : QString();
-}
-
-std::optional<double> percent(const std::optional<double>& share) {
-    return share ? std::optional<double>(100 * *share) : std::nullopt;
-}
-
-// "1.10 [0.62, 1.96]" in percent; where the decimal separator is a comma the bounds are split
-// by "; ".
-QString shareWithInterval(const TEstimate& e) {
-    const QString split = TDecimalSeparator::system() == QLatin1Char(',') ? QStringLiteral("; ")
-                                                                          : QStringLiteral(", ");
-    return fixed(100 * e.value, 2) + QStringLiteral(" [") + fixed(percent(e.low), 2) + split +
-           fixed(percent(e.high), 2) + QLatin1Char(']');
-}
-
-QString csvField(const QString& field) {
-    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) &&
-        !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r')))
-        return field;
-    QString quoted = field;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 QTableWidgetItem* cell(const QString& text, bool number) {
     auto* item = new QTableWidgetItem(text);
@@ -214,59 +174,21 @@ void TSweepPage::clearSweep() {
     m_table->setColumnCount(0);
 }
 
-QList<QStringList> TSweepPage::tableRows(bool forCsv) const {
-    const bool models = m_sweep.param == QLatin1String("model");
-    QList<QStringList> rows;
-    rows.append({models ? QStringLiteral("Sizing model") : m_sweep.param,
-                 QStringLiteral("Median profit $"), QStringLiteral("5th percentile profit $"),
-                 QStringLiteral("Median max DD %"), QStringLiteral("95th percentile max DD %"),
-                 QStringLiteral("P(ruin) %"), QStringLiteral("P(ruin) low %"),
-                 QStringLiteral("P(ruin) high %"), QStringLiteral("P(profit) %"),
-                 QStringLiteral("P(profit) low %"), QStringLiteral("P(profit) high %"),
-                 QStringLiteral("Return to drawdown"), QStringLiteral("Best")});
-    for (std::size_t i = 0; i < m_sweep.points.size(); ++i) {
-        const TSweepPoint& p = m_sweep.points[i];
-        const auto money = [forCsv](double v) { return forCsv ? shortest(v) : fixed(v, 2); };
-        const auto share = [forCsv](const std::optional<double>& v) {
-            return forCsv ? shortest(percent(v)) : fixed(percent(v), 2);
-        };
-        const QString value = forCsv && p.number ? shortest(*p.number) : p.value;
-        const QString ratio = forCsv ? shortest(p.returnToDrawdown) : fixed(p.returnToDrawdown, 2);
-        rows.append({value, money(p.medianProfit), money(p.profitP5), money(p.medianMaxDrawdownPct),
-                     money(p.maxDrawdownPctP95), share(p.ruin.value), share(p.ruin.low),
-                     share(p.ruin.high), share(p.profit.value), share(p.profit.low),
-                     share(p.profit.high), ratio,
-                     m_sweep.best == i ? QStringLiteral("best") : QString()});
-    }
-    return rows;
-}
-
 void TSweepPage::fillTable() {
     const bool models = m_sweep.param == QLatin1String("model");
+    const QList<QStringList> rows =
+        TSweepReportText::rows(m_sweep, TSweepReportText::Form::Page, TDecimalSeparator::system());
     QTableWidget* t = m_table;
     t->clear();
-    t->setColumnCount(8);
+    t->setColumnCount(static_cast<int>(rows.front().size()));
     t->setRowCount(static_cast<int>(m_sweep.points.size()));
-    t->setHorizontalHeaderLabels(
-        {models ? QStringLiteral("Sizing model") : QStringLiteral("Value"),
-         QStringLiteral("Median profit $"), QStringLiteral("5th pct profit $"),
-         QStringLiteral("Median max DD %"), QStringLiteral("95th pct max DD %"),
-         QStringLiteral("P(ruin) % [interval]"), QStringLiteral("P(profit) % [interval]"),
-         QStringLiteral("Return to DD")});
+    t->setHorizontalHeaderLabels(rows.front());
     QFont bold = t->font();
     bold.setBold(true);
     for (std::size_t i = 0; i < m_sweep.points.size(); ++i) {
-        const TSweepPoint& p = m_sweep.points[i];
         const int row = static_cast<int>(i);
-        const QString texts[] = {p.value,
-                                 fixed(p.medianProfit, 2),
-                                 fixed(p.profitP5, 2),
-                                 fixed(p.medianMaxDrawdownPct, 2),
-                                 fixed(p.maxDrawdownPctP95, 2),
-                                 shareWithInterval(p.ruin),
-                                 shareWithInterval(p.profit),
-                                 fixed(p.returnToDrawdown, 2)};
-        for (int c = 0; c < 8; ++c) {
+        const QStringList& texts = rows[row + 1];
+        for (int c = 0; c < texts.size(); ++c) {
             QTableWidgetItem* item = cell(texts[c], c > 0 || !models);
             if (m_sweep.best == i) {
                 item->setBackground(kBestRow);
@@ -305,9 +227,10 @@ void TSweepPage::plot() {
     if (m_sweep.best) {
         const std::size_t b = *m_sweep.best;
         m_chart->graph(3)->setData({xs[qsizetype(b)]}, {profit[qsizetype(b)]}, true);
-        m_chart->graph(3)->setName(
-            QStringLiteral("Best return to drawdown (%1 at %2)")
-                .arg(fixed(m_sweep.points[b].returnToDrawdown, 2), m_sweep.points[b].value));
+        m_chart->graph(3)->setName(QStringLiteral("Best return to drawdown (%1 at %2)")
+                                       .arg(TResultText::fixed(m_sweep.points[b].returnToDrawdown,
+                                                               2, TDecimalSeparator::system()),
+                                            m_sweep.points[b].value));
         auto* line = new QCPItemStraightLine(m_chart);
         line->setPen(QPen(kBestColor, 1, Qt::DotLine));
         line->point1->setCoords(xs[qsizetype(b)], 0);
@@ -341,10 +264,8 @@ void TSweepPage::plot() {
 
 void TSweepPage::Button_CopySweepClick() {
     if (!hasSweep()) return;
-    QString text;
-    for (const QStringList& row : tableRows(false))
-        text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(TSweepReportText::tabText(m_sweep, TDecimalSeparator::system()));
 }
 
 void TSweepPage::Button_SaveSweepCsvClick() {
@@ -356,14 +277,8 @@ void TSweepPage::Button_SaveSweepCsvClick() {
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
     if (!ConfirmFileWrite(path, true, window())) return;
     m_csvFolder = QFileInfo(path).absolutePath();
-    QString text;
-    for (const QStringList& row : tableRows(true)) {
-        QStringList fields;
-        for (const QString& f : row) fields << csvField(f);
-        text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
-    }
     QString error;
-    if (!TSafeFile::writeAll(path, text.toUtf8(), &error)) {
+    if (!TSafeFile::writeAll(path, TSweepReportText::csv(m_sweep).toUtf8(), &error)) {
         AVMessageDlg(QStringLiteral("Sweep not saved: ") + error, MessageKind::Error,
                      MsgButton::Abort, window());
     }

@@ -4,10 +4,9 @@
 // model captions for a sweep of the sizing models), the point with the best return-to-drawdown
 // ratio marked, and a table of every point's figures with the best row highlighted. "Copy"
 // puts the table on the clipboard as tab-separated text; "Save as CSV ..." writes it through a
-// save dialog (a failed write says why and leaves an older file as it was). One replot per
-// sweep shown; absent figures show as "-".
+// save dialog (a failed write says why and leaves an older file as it was). The texts come from
+// TSweepReportText. One replot per sweep shown.
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include "settings/SweepOutcome.h"
@@ -30,10 +29,6 @@ class TSweepPage : public QWidget {
     void clearSweep();
     bool hasSweep() const { return m_sweep.ok; }
     const TSweepOutcome& sweep() const { return m_sweep; }
-
-    // The table as rows of cells, header first: numbers as shown (regional decimal separator,
-    // rounded) or, for CSV, with a point and every digit; intervals as separate columns.
-    QList<QStringList> tableRows(bool forCsv) const;
 
     QCustomPlot* chart() const { return m_chart; }
 

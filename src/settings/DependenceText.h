@@ -1,6 +1,7 @@
 #pragma once
-// The dependence diagnostics of a run in plain words, as the Position Data and Summary pages
-// show them: numbers with the given decimal separator, absent figures as "-". Nothing fails.
+// The dependence diagnostics and the resampling mode of a run in plain words, as the Position
+// Data and Summary pages and the summary text show them: numbers with the given decimal
+// separator, absent figures as "-". Nothing fails.
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,10 @@ class TDependenceText {
     // The hint when the trades look dependent, else a line saying no sign was found; empty
     // when dependence is absent.
     static QString verdict(const std::optional<TDependence>& dependence);
-    // "Resampling: Blocks, mean block length 3.40" and the like; blockLength is the L a Blocks
-    // run used.
+    // "Resampling: Blocks, mean block length 3.40", "Resampling: Shuffle" and the like;
+    // blockLength is the L a Blocks run used.
     static QString resampling(TResampling mode, double blockLength, QChar separator);
+    // The same with what the mode means for the modes without a block length, as the pages
+    // show it: "Resampling: Shuffle (each pass takes every position once)".
+    static QString explainedResampling(TResampling mode, double blockLength, QChar separator);
 };
