@@ -1,9 +1,9 @@
 #pragma once
-// ReadRunSettings: reads and checks every run setting on the window in the order of
-// TSettingDescriptors, by each row's check, into a typed request, has the engine load, sort and
-// pre-process the positions of its data source, and shows the first refusal through the form (kind
-// Error, button Abort) with the focus on the control it is about. Nothing after the first bad value
-// is read.
+// ReadRunSettings: reads and checks the run settings on the window into a typed request, each
+// by its row's check in TSettingDescriptors' order, has the engine load, sort and pre-process
+// the positions of its data source, and shows the first refusal through the form (kind Error,
+// button Abort) with the focus on the control it is about. Nothing after the first bad value is
+// read.
 #include <QString>
 
 #include "RunSettings.h"
