@@ -1,7 +1,8 @@
 #pragma once
 // The settings controls of the main window as they are when the window is created:
 // kind, caption or text, check state and enabled state. The window builds itself from this
-// table and the command-line tool starts its map from it, so both start alike.
+// table and the command-line tool starts its map from it, so both start alike. The settings
+// come first, in TSettingDescriptors' order, then the labels and buttons beside them.
 #include <QString>
 #include <QStringList>
 #include <span>

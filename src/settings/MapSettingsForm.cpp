@@ -1,5 +1,7 @@
 #include "MapSettingsForm.h"
 
+#include <utility>
+
 #include "FormDefaults.h"
 #include "FormRules.h"
 
@@ -12,38 +14,48 @@ TMapSettingsForm::TMapSettingsForm() {
     TFormRules::updateDataSourceControls(*this);
 }
 
-QString TMapSettingsForm::controlText(const QString& name) const {
+const TMapSettingsForm::Control* TMapSettingsForm::find(const QString& name) const {
     const auto it = m_controls.constFind(name);
-    return it == m_controls.cend() ? QString() : it->text;
+    if (it != m_controls.cend()) return &*it;
+#ifndef NDEBUG
+    qFatal("TMapSettingsForm: no settings control is named \"%s\"", qPrintable(name));
+#endif
+    return nullptr;
+}
+
+TMapSettingsForm::Control* TMapSettingsForm::find(const QString& name) {
+    return const_cast<Control*>(std::as_const(*this).find(name));
+}
+
+QString TMapSettingsForm::controlText(const QString& name) const {
+    const Control* c = find(name);
+    return c != nullptr ? c->text : QString();
 }
 
 void TMapSettingsForm::setControlText(const QString& name, const QString& text) {
-    const auto it = m_controls.find(name);
-    if (it != m_controls.end()) it->text = text;
+    if (Control* c = find(name)) c->text = text;
 }
 
 bool TMapSettingsForm::isChecked(const QString& name) const {
-    const auto it = m_controls.constFind(name);
-    return it != m_controls.cend() && it->checked;
+    const Control* c = find(name);
+    return c != nullptr && c->checked;
 }
 
 void TMapSettingsForm::setCheckedRaw(const QString& name, bool checked) {
-    const auto it = m_controls.find(name);
-    if (it != m_controls.end()) it->checked = checked;
+    if (Control* c = find(name)) c->checked = checked;
 }
 
 bool TMapSettingsForm::isControlEnabled(const QString& name) const {
-    const auto it = m_controls.constFind(name);
-    return it != m_controls.cend() && it->enabled;
+    const Control* c = find(name);
+    return c != nullptr && c->enabled;
 }
 
 void TMapSettingsForm::setControlEnabled(const QString& name, bool enabled) {
-    const auto it = m_controls.find(name);
-    if (it != m_controls.end()) it->enabled = enabled;
+    if (Control* c = find(name)) c->enabled = enabled;
 }
 
 void TMapSettingsForm::focusAndSelect(const QString& name) {
-    if (m_controls.contains(name)) m_focused = name;
+    if (find(name) != nullptr) m_focused = name;
 }
 
 MessageResult TMapSettingsForm::showMessage(const QString& text, MessageKind kind,

@@ -1,7 +1,10 @@
 #pragma once
 // TSettingsForm over a plain map, for the command-line tool and tests. It starts with the
 // window's initial values after its first show (enabling by data source and sizing model
-// applied). Messages are recorded, not shown, and answered with reply().
+// applied). Messages are recorded, not shown, and answered with reply(). It holds the settings
+// controls and their labels and buttons only: any other name is a fault of the caller (users'
+// keys are looked up in the settings table first), which stops the program with the name when
+// assertions are on and otherwise reads empty and ignores writes.
 #include <QHash>
 #include <QStringList>
 
@@ -49,6 +52,10 @@ class TMapSettingsForm : public TSettingsForm {
         bool checked = false;
         bool enabled = true;
     };
+    // nullptr, after the refusal above, for a name the map does not hold.
+    const Control* find(const QString& name) const;
+    Control* find(const QString& name);
+
     QHash<QString, Control> m_controls;
     QList<Message> m_messages;
     QString m_focused;

@@ -1,140 +1,88 @@
 #include "RunSettingsReader.h"
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
-#include <utility>
+#include <optional>
+#include <type_traits>
+#include <variant>
 
 #include "ControlNames.h"
 #include "FormRules.h"
+#include "SettingDescriptors.h"
 #include "SettingsForm.h"
 #include "SettingsRun.h"
 #include "common/NumberConversion.h"
 #include "engine/PositionsPerTrialEstimator.h"
 
 namespace {
-enum class Range { AtLeastOne, AboveZero, ZeroOrMore };
-
-// A checked row: an edit, how it converts and its range, where its value goes, and its two
-// messages (not a number, out of range).
-struct Row {
-    QLatin1String edit;
-    Range range;
-    qint32 TRunRequest::*intField;
-    double TRunRequest::*realField;
-    qint32 PosSizingRec::*intSizing;
-    double PosSizingRec::*realSizing;
-    const char* notNumber;
-    const char* outOfRange;
-    double divisor = 1;
-};
-
-const Row kSettingsRows[] = {
-    {Ctl::Edit_Trades, Range::AtLeastOne, &TRunRequest::positionsPerTrial, nullptr, nullptr,
-     nullptr, "Positions Per Trial must be integer",
-     "Positions Per Trial must be greater than zero"},
-    {Ctl::Edit_Trials, Range::AtLeastOne, &TRunRequest::trials, nullptr, nullptr, nullptr,
-     "Trials must be integer", "Trials must be greater than zero"},
-    {Ctl::Edit_StartingCapital, Range::AboveZero, nullptr, &TRunRequest::startingCapital, nullptr,
-     nullptr, "Starting Capital must be real number", "Starting Capital must be greater than zero"},
-    {Ctl::Edit_MinimumCapital, Range::ZeroOrMore, nullptr, &TRunRequest::minimumCapital, nullptr,
-     nullptr, "Minimun Capital must be real number", "Minimum Capital must be greater than zero"},
-};
-
-#define REAL(field) nullptr, nullptr, nullptr, &PosSizingRec::field
-#define WHOLE(field) nullptr, nullptr, &PosSizingRec::field, nullptr
-const Row kSizingRows[] = {
-    {Ctl::Edit_Sizing_Fixed, Range::AtLeastOne, REAL(FixedContracts),
-     "Fixed Size Contracts must be real number", "Fixed Size Contracts must be greater than zero"},
-    {Ctl::Edit_Sizing_FixAmount, Range::AboveZero, REAL(FixedAmountIncMargin),
-     "Fixed Amount Inc Margin must be real number",
-     "Fixed Amount Inc Margin must be greater than zero"},
-    {Ctl::Edit_Sizing_FixAmountLowerBound, Range::AboveZero, REAL(FixedAmountDecMargin),
-     "Fixed Amount Dec Margin must be real number",
-     "Fixed Amount Dec Margin must be greater than zero"},
-    {Ctl::Edit_Sizing_FixAmount_MaxSize, Range::AtLeastOne, WHOLE(FixedAmountMaxContracts),
-     "Fixed Amount Max Contracts must be real number",
-     "Fixed Amount Max Contracts must be greater than zero"},
-    {Ctl::Edit_Sizing_FixAmountTrail_Inc, Range::AboveZero, REAL(FixedAmountTrailIncMargin),
-     "Fixed Amount with Trail Inc Margin must be real number",
-     "Fixed Amount with Trail Inc Margin must be greater than zero"},
-    {Ctl::Edit_Sizing_FixAmountTrail_Dec, Range::AboveZero, REAL(FixedAmountTrailDecMargin),
-     "Fixed Amount with Trail Dec Margin must be real number",
-     "Fixed Amount with Trail Dec Margin must be greater than zero"},
-    {Ctl::Edit_Sizing_FixAmountTrail_Trail, Range::AboveZero, REAL(FixedAmountTrailValue),
-     "Fixed Amount with Trail Trail Value must be real number",
-     "Fixed Amount with Trail Trail Value must be greater than zero"},
-    {Ctl::Edit_Sizing_FixAmountTrail_Size, Range::AtLeastOne, WHOLE(FixedAmountTrailMaxContracts),
-     "Fixed Amount with Trail Max Contracts must be real number",
-     "Fixed Amount with Trail Max Contracts must be greater than zero"},
-    {Ctl::Edit_Sizing_Margin, Range::AboveZero, REAL(ConservativeMargin),
-     "Conversative Margin must be real number", "Conversative Margin must be greater than zero"},
-    {Ctl::Edit_Sizing_DD, Range::AboveZero, REAL(ConservativeMaxDD),
-     "Conversative MaxDD must be real number", "Conversative Max DD must be greater than zero"},
-    {Ctl::Edit_Sizing_ConvSize, Range::AtLeastOne, WHOLE(ConservativeMaxContracts),
-     "Conversative Max Contracts must be real number",
-     "Conversative Max Contracts must be greater than zero"},
-    {Ctl::Edit_Sizing_PercentRisk_Margin, Range::AboveZero, REAL(PercentRiskMargin),
-     "Percent Risk Margin must be real number", "Percent Risk Margin must be greater than zero"},
-    {Ctl::Edit_Sizing_PercentRisk_WorstLoss, Range::AboveZero, REAL(PercentRiskWorstLoss),
-     "Percent Risk Worst Loss must be real number",
-     "Percent Risk Worst Loss must be greater than zero"},
-    {Ctl::Edit_Sizing_PercentRisk_RiskPct, Range::AboveZero, REAL(PercentRiskRiskFraction),
-     "Percent Risk Risk % must be real number", "Percent Risk Risk % must be greater than zero",
-     100},
-    {Ctl::Edit_Sizing_PercentRisk_MaxSize, Range::AtLeastOne, WHOLE(PercentRiskMaxContracts),
-     "Percent Risk Max Contracts must be real number",
-     "Percent Risk Max Contracts must be greater than zero"},
-};
-#undef REAL
-#undef WHOLE
-
-bool inRange(double v, Range range) {
+bool inRange(double v, SettingRange range) {
     switch (range) {
-        case Range::AtLeastOne:
+        case SettingRange::AtLeastOne:
             return v >= 1;
-        case Range::AboveZero:
+        case SettingRange::AboveZero:
             return v > 0;
-        case Range::ZeroOrMore:
+        case SettingRange::ZeroOrMore:
             return v >= 0;
+        case SettingRange::ZeroTo1024:
+            return v >= 0 && v <= 1024;
+        case SettingRange::ZeroOrAtLeastOne:
+            return (v == 0 || v >= 1) && std::isfinite(v);
+        case SettingRange::Item:
+            return true;
     }
     return false;
 }
 
-// Converts, stores and range-checks one row; on failure shows its message and focuses its
-// edit, and returns false with message set.
-bool readRow(TSettingsForm& form, const Row& row, TRunRequest& settings, QString* message) {
-    const QLatin1String edit = row.edit;
-    const QString text = form.controlText(edit);
-    const bool whole = row.intField != nullptr || row.intSizing != nullptr;
-    double value = 0;
-    bool converted = false;
-    if (whole) {
-        qint32 n = 0;
-        converted = TNumberConversion::strToInt(text, n);
-        if (converted) {
-            if (row.intField)
-                settings.*row.intField = n;
-            else
-                settings.sizing.*row.intSizing = n;
-            value = n;
-        }
-    } else {
-        converted = TNumberConversion::strToReal(text, value);
-        if (converted) {
-            value /= row.divisor;
-            if (row.realField)
-                settings.*row.realField = value;
-            else
-                settings.sizing.*row.realSizing = value;
-        }
-    }
-    if (converted && inRange(value, row.range)) return true;
+template <typename T>
+T& target(TRunRequest& request, T TRunRequest::*field) {
+    return request.*field;
+}
+template <typename T>
+T& target(TRunRequest& request, T PosSizingRec::*field) {
+    return request.sizing.*field;
+}
 
-    const QString shown = QLatin1String(converted ? row.outOfRange : row.notNumber);
+bool fillsSizing(const TRequestField& field) {
+    return std::holds_alternative<qint32 PosSizingRec::*>(field) ||
+           std::holds_alternative<double PosSizingRec::*>(field);
+}
+
+// Converts text as the setting's field takes it and stores it there; nullopt when it does not
+// convert. The value is what the range is checked on.
+std::optional<double> store(const TSettingDescriptor& setting, const QString& text,
+                            TRunRequest& request) {
+    return std::visit(
+        [&](auto field) -> std::optional<double> {
+            if constexpr (std::is_same_v<decltype(field), std::monostate>) {
+                return std::nullopt;
+            } else {
+                auto& into = target(request, field);
+                using T = std::remove_reference_t<decltype(into)>;
+                if constexpr (std::is_same_v<T, qint32>) {
+                    qint32 n = 0;
+                    if (!TNumberConversion::strToInt(text, n)) return std::nullopt;
+                    into = n;
+                    return n;
+                } else if constexpr (std::is_same_v<T, double>) {
+                    double v = 0;
+                    if (!TNumberConversion::strToReal(text, v)) return std::nullopt;
+                    into = v / setting.check.divisor;
+                    return into;
+                } else {
+                    const qsizetype item = TSettingDescriptors::choices(setting).indexOf(text);
+                    if (item < 0) return std::nullopt;
+                    into = T(item);
+                    return double(item);
+                }
+            }
+        },
+        setting.check.field);
+}
+
+bool refuseControl(TSettingsForm& form, QLatin1String control, const QString& shown,
+                   QString* message) {
     form.showMessage(shown, MessageKind::Error, MsgButton::Abort, MsgButton::Abort);
-    form.focusAndSelect(edit);
+    form.focusAndSelect(control);
     if (message) *message = shown;
     return false;
 }
@@ -221,65 +169,42 @@ QLatin1String controlOf(TRunFailure::Field field) {
     }
     return {};
 }
-bool refuseControl(TSettingsForm& form, QLatin1String control, const char* text, QString* message) {
-    const QString shown = QLatin1String(text);
-    form.showMessage(shown, MessageKind::Error, MsgButton::Abort, MsgButton::Abort);
-    form.focusAndSelect(control);
-    if (message) *message = shown;
-    return false;
-}
-
-// The resampling mode by its item's text, and the mean block length: blank or 0 for the
-// automatic length, else a real number of at least 1.
-bool readResampling(TSettingsForm& form, TRunRequest& request, QString* message) {
-    static constexpr std::pair<const char*, TResampling> kModes[] = {
-        {"Replacement", TResampling::Replacement},
-        {"Shuffle", TResampling::Shuffle},
-        {"Blocks", TResampling::Blocks}};
-    const QString mode = form.controlText(Ctl::Combo_Resampling);
-    const auto* found = std::find_if(std::begin(kModes), std::end(kModes), [&mode](const auto& m) {
-        return mode == QLatin1String(m.first);
-    });
-    if (found == std::end(kModes))
-        return refuseControl(form, Ctl::Combo_Resampling,
-                             "Resampling must be Replacement, Shuffle or Blocks", message);
-    request.resampling = found->second;
-    request.blockLength = 0;
-    if (request.resampling != TResampling::Blocks) return true;
-
-    const QString typed = form.controlText(Ctl::Edit_BlockLength).trimmed();
-    if (typed.isEmpty()) return true;
-    double length = 0;
-    if (!TNumberConversion::strToReal(typed, length) || !(length == 0 || length >= 1) ||
-        !std::isfinite(length))
-        return refuseControl(form, Ctl::Edit_BlockLength,
-                             "Block Length must be a real number of at least 1", message);
-    request.blockLength = length;
-    return true;
-}
 }  // namespace
+
+QString TRunSettingsReader::checkSetting(const TSettingDescriptor& setting, const QString& typed,
+                                         TRunRequest& request) {
+    const TSettingCheck& check = setting.check;
+    if (std::holds_alternative<std::monostate>(check.field)) return {};
+    QString text = typed;
+    if (check.blankIsZero) {
+        text = text.trimmed();
+        if (text.isEmpty()) text = QStringLiteral("0");
+    }
+    const std::optional<double> value = store(setting, text, request);
+    if (value && inRange(*value, check.range)) return {};
+    return QLatin1String(value && check.outOfRange != nullptr ? check.outOfRange : check.notNumber);
+}
 
 bool TRunSettingsReader::readRunRequest(TSettingsForm& form, TRunRequest& request,
                                         QString* message) {
-    request.sizing = PosSizingRec{};
-    for (const Row& row : kSettingsRows) {
-        if (!readRow(form, row, request, message)) return false;
-    }
-    request.sizing.Model = sizingModel(form);
-    for (const Row& row : kSizingRows) {
-        if (!readRow(form, row, request, message)) return false;
+    request = TRunRequest{};
+    bool modelRead = false;
+    for (const TSettingDescriptor& setting : TSettingDescriptors::all()) {
+        const TSettingCheck& check = setting.check;
+        if (std::holds_alternative<std::monostate>(check.field)) continue;
+        // The model is settled before its values are read.
+        if (!modelRead && fillsSizing(check.field)) {
+            request.sizing.Model = sizingModel(form);
+            modelRead = true;
+        }
+        if (check.applies != nullptr && !check.applies(request)) continue;
+        const QString refusal = checkSetting(setting, form.controlText(setting.control), request);
+        if (!refusal.isEmpty()) return refuseControl(form, setting.control, refusal, message);
     }
     request.source = readSourceSpec(form);
     request.preprocessing = readPreprocessing(form);
     request.plotEquityCurves = form.isChecked(Ctl::CB_EquityCurves_Enable);
     request.equityBands = form.isChecked(Ctl::CB_EquityBands_Enable);
-    if (!readResampling(form, request, message)) return false;
-    qint32 threads = 0;
-    if (!TNumberConversion::strToInt(form.controlText(Ctl::Edit_Threads), threads) || threads < 0 ||
-        threads > 1024)
-        return refuseControl(form, Ctl::Edit_Threads,
-                             "Threads must be a whole number from 0 to 1024", message);
-    request.threads = threads;
     request.useFixedSeed = form.isChecked(Ctl::CB_UseRandomSeed);
     if (!TNumberConversion::strToInt(form.controlText(Ctl::Edit_SeedValue), request.seedValue))
         request.seedValue = 0;

@@ -1,8 +1,9 @@
 #pragma once
-// ReadRunSettings: reads and checks every run setting on the window in table order into a
-// typed request, has the engine load, sort and pre-process the positions of its data source,
-// and shows the first refusal through the form (kind Error, button Abort) with the focus on
-// the control it is about. Nothing after the first bad value is read.
+// ReadRunSettings: reads and checks the run settings on the window into a typed request, each
+// by its row's check in TSettingDescriptors' order, has the engine load, sort and pre-process
+// the positions of its data source, and shows the first refusal through the form (kind Error,
+// button Abort) with the focus on the control it is about. Nothing after the first bad value is
+// read.
 #include <QString>
 
 #include "RunSettings.h"
@@ -10,6 +11,7 @@
 
 class TSettingsForm;
 class TPlatformLink;
+struct TSettingDescriptor;
 
 class TRunSettingsReader {
   public:
@@ -28,6 +30,11 @@ class TRunSettingsReader {
     // source is not loaded. False after a message.
     static bool readRunRequest(TSettingsForm& form, TRunRequest& request,
                                QString* message = nullptr);
+
+    // One setting's text converted as its row's check takes it into its field of request and
+    // range-checked: the message that refuses it, or empty. A setting without a check passes.
+    static QString checkSetting(const TSettingDescriptor& setting, const QString& text,
+                                TRunRequest& request);
 
     // The data source and the pre-processing the form describes; texts that do not convert
     // are stored as values the engine refuses. Shows nothing.

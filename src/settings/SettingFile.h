@@ -6,27 +6,17 @@
 #include <QString>
 #include <span>
 
+#include "SettingDescriptors.h"
+
 class TSettingsForm;
 class TKeyValueText;
 
-enum class SettingKind {
-    Number,  // an edit's text; a missing or blank value reads as the default
-    Name,    // an edit's text; a missing value reads as empty
-    Flag,    // "T" checked, "F" unchecked; only exactly "T" reads as checked
-    Static,  // an edit's text; only a missing or empty value reads as the default
-    Choice   // one of a choice's items, exactly; anything else reads as the default
-};
-
-struct TSettingKey {
-    const char* key;
-    QLatin1String control;  // object name
-    SettingKind kind;
-    const char* defaultValue;  // on reading; empty for flags and names
-};
+// A setting as the file sees it: key, control, kind and default (TSettingDescriptor's fields).
+using TSettingKey = TSettingDescriptor;
 
 class TSettingFile {
   public:
-    // The keys in file order.
+    // The keys in file order: every row of TSettingDescriptors.
     static std::span<const TSettingKey> keys();
     // Case-insensitive; nullptr for a key that is not in the table.
     static const TSettingKey* findKey(QStringView key);

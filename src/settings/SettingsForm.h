@@ -2,7 +2,8 @@
 // The narrow view of the main window that the engine, the setting files and the command-line
 // tool work through. Controls are addressed by their object names (Edit_Trades, RB_Sizing_Fixed,
 // ...). The main window implements it over its widgets; TMapSettingsForm over a plain map.
-// Unknown names read as empty / unchecked and writes to them are ignored.
+// The window reads unknown names as empty / unchecked and ignores writes to them;
+// TMapSettingsForm refuses them.
 #include <QString>
 #include <atomic>
 #include <functional>

@@ -12,7 +12,7 @@
 #include "FormRules.h"
 #include "MapSettingsForm.h"
 #include "RunSettingsReader.h"
-#include "SettingFile.h"
+#include "SettingDescriptors.h"
 #include "SettingsForm.h"
 #include "common/DecimalSeparator.h"
 #include "common/FanOut.h"
@@ -75,10 +75,8 @@ struct PointJob {
 }  // namespace
 
 bool TSettingsSweep::isSweepable(const QString& key) {
-    const TSettingKey* k = TSettingFile::findKey(key);
-    if (k == nullptr || QLatin1String(k->control) == Ctl::Edit_SeedValue) return false;
-    return k->kind == SettingKind::Number || k->kind == SettingKind::Static ||
-           QLatin1String(k->control) == Ctl::Edit_BlockLength;
+    const TSettingDescriptor* setting = TSettingDescriptors::byKey(key);
+    return setting != nullptr && setting->sweepable;
 }
 
 bool TSettingsSweep::values(const TSweepSpec& spec, QStringList& texts, QString& message) {
@@ -116,7 +114,7 @@ TSweepOutcome TSettingsSweep::run(TSettingsForm& form, const TSweepSpec& spec,
         for (const QLatin1String button : kModelButtons)
             texts.append(QString::fromUtf8(TFormDefaults::find(button)->text));
     } else {
-        const TSettingKey* key = TSettingFile::findKey(spec.param);
+        const TSettingDescriptor* key = TSettingDescriptors::byKey(spec.param);
         if (key == nullptr || !isSweepable(spec.param)) {
             out.message = QStringLiteral("\"%1\" is not a numeric setting").arg(spec.param);
             return out;

@@ -1,6 +1,7 @@
 #pragma once
-// The one-sentence tooltips of the settings controls and the window's buttons, kept in one
-// table keyed by control name and worded as the user guide explains each setting.
+// The one-sentence tooltips of the settings controls and the window's buttons, keyed by control
+// name and worded as the user guide explains each setting: the buttons' are kept here, the
+// settings' in TSettingDescriptors.
 #include <QLatin1String>
 #include <QString>
 #include <span>
@@ -14,6 +15,7 @@ struct TControlTooltip {
 
 class TControlTooltips {
   public:
+    // The buttons', then the settings'.
     static std::span<const TControlTooltip> table();
     // The tooltip of the named control; empty for a name the table does not hold.
     static QString text(const QString& name);
