@@ -40,6 +40,8 @@ inline constexpr QLatin1String CB_EquityBands_Enable{"CB_EquityBands_Enable"};
 inline constexpr QLatin1String CB_EquityCurves_Enable{"CB_EquityCurves_Enable"};
 inline constexpr QLatin1String CB_PriceMultiple{"CB_PriceMultiple"};
 inline constexpr QLatin1String CB_TransactionCost{"CB_TransactionCost"};
+// Checked means "draw from the fixed seed in Edit_SeedValue" (TRunRequest::useFixedSeed), not a
+// random one.
 inline constexpr QLatin1String CB_UseRandomSeed{"CB_UseRandomSeed"};
 inline constexpr QLatin1String Chart1{"Chart1"};
 inline constexpr QLatin1String ChartIndicatorSelectorForm{"ChartIndicatorSelectorForm"};
