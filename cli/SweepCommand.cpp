@@ -41,8 +41,8 @@ bool commandLineNumber(const QString& text, double& value) {
 }
 
 // What the command line asks for.
-struct SweepRequest {
-    TSweepSpec spec;
+struct TSweepRequest {
+    TSweepSpec sweep;
     unsigned threads = 0;  // 0: every core
     bool toJson = false;
     QString jsonFile;
@@ -55,11 +55,11 @@ QStringList rangeOptions() {
     return {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--step")};
 }
 
-// --from, --to and --step into spec; the message for the first that is missing or not a
+// --from, --to and --step into sweep; the message for the first that is missing or not a
 // number, or for a range with no points or too many.
-std::optional<QString> parseRange(const TSettingsArguments& arguments, TSweepSpec& spec) {
+std::optional<QString> parseRange(const TSettingsArguments& arguments, TSweepSpec& sweep) {
     const QStringList options = rangeOptions();
-    double* const values[] = {&spec.from, &spec.to, &spec.step};
+    double* const values[] = {&sweep.from, &sweep.to, &sweep.step};
     for (qsizetype i = 0; i < options.size(); ++i) {
         bool given = false;
         const QString text = arguments.option(options[i], &given);
@@ -70,16 +70,16 @@ std::optional<QString> parseRange(const TSettingsArguments& arguments, TSweepSpe
     }
     QStringList texts;
     QString message;
-    if (!TSettingsSweep::values(spec, texts, message)) return message;
+    if (!TSettingsSweep::values(sweep, texts, message)) return message;
     return std::nullopt;
 }
 
-// --param KEY with its range, or --models, into spec; the message when they do not fit.
-std::optional<QString> parseSpec(const TSettingsArguments& arguments, bool models,
-                                 TSweepSpec& spec) {
-    spec.models = models;
+// --param KEY with its range, or --models, into sweep; the message when they do not fit.
+std::optional<QString> parseSweep(const TSettingsArguments& arguments, bool models,
+                                  TSweepSpec& sweep) {
+    sweep.models = models;
     bool paramGiven = false;
-    spec.param = arguments.option(kParamOption, &paramGiven);
+    sweep.param = arguments.option(kParamOption, &paramGiven);
     bool anyRange = false;
     for (const QString& option : rangeOptions()) {
         bool given = false;
@@ -90,16 +90,16 @@ std::optional<QString> parseSpec(const TSettingsArguments& arguments, bool model
         return QStringLiteral("give either --param KEY with --from, --to and --step, or --models");
     if (models && anyRange) return QStringLiteral("--models takes no --from, --to or --step");
     if (!paramGiven) return std::nullopt;
-    if (!TSettingsSweep::isSweepable(spec.param))
+    if (!TSettingsSweep::isSweepable(sweep.param))
         return QStringLiteral("--param needs the key of a numeric setting, not \"%1\"")
-            .arg(spec.param);
-    return parseRange(arguments, spec);
+            .arg(sweep.param);
+    return parseRange(arguments, sweep);
 }
 
 // The arguments into form and request: the exit status to end with, or nothing when both
 // are ready.
 std::optional<int> parse(const QStringList& args, std::ostream& out, std::ostream& err,
-                         TMapSettingsForm& form, SweepRequest& request) {
+                         TMapSettingsForm& form, TSweepRequest& request) {
     const QString jsonOption = QStringLiteral("--json");
     const QStringList valueOptions = QStringList{kParamOption} + rangeOptions() +
                                      QStringList{jsonOption, TThreadsOption::name()};
@@ -111,7 +111,8 @@ std::optional<int> parse(const QStringList& args, std::ostream& out, std::ostrea
     if (const auto exit =
             TCliStartup::start(kCommand, rest, valueOptions, out, err, arguments, form))
         return *exit;
-    if (const std::optional<QString> message = parseSpec(arguments, !flags.isEmpty(), request.spec))
+    if (const std::optional<QString> message =
+            parseSweep(arguments, !flags.isEmpty(), request.sweep))
         return TCliStartup::fail(kCommand, *message, err);
     const std::optional<int> threads =
         TThreadsOption::read(arguments, 1, static_cast<int>(TSettingsSweep::MaxPoints), 0);
@@ -127,7 +128,7 @@ std::optional<int> parse(const QStringList& args, std::ostream& out, std::ostrea
 }
 
 // The sweep's table on out or its JSON document into target; the exit status.
-int report(const TSweepOutcome& sweep, const SweepRequest& request, TOutputTarget& target,
+int report(const TSweepOutcome& sweep, const TSweepRequest& request, TOutputTarget& target,
            std::ostream& out, std::ostream& err) {
     if (!sweep.ok) {
         err << sweep.message.toLocal8Bit().constData() << '\n';
@@ -152,7 +153,7 @@ int report(const TSweepOutcome& sweep, const SweepRequest& request, TOutputTarge
 
 int TSweepCommand::execute(const QStringList& args, std::ostream& out, std::ostream& err) {
     TMapSettingsForm form;
-    SweepRequest request;
+    TSweepRequest request;
     if (const auto exit = parse(args, out, err, form, request)) return *exit;
     // Open the output before the sweep so that an unwritable file costs no simulation time.
     TOutputTarget target(request.jsonFile, out);
@@ -162,6 +163,6 @@ int TSweepCommand::execute(const QStringList& args, std::ostream& out, std::ostr
     const TCliInterrupt interrupt;
     if (interrupt.installed()) form.setStopFlag(&TCliInterrupt::flag());
     const TSweepOutcome sweep =
-        TSettingsSweep::run(form, request.spec, &TCliPlatform::link(), request.threads);
+        TSettingsSweep::run(form, request.sweep, &TCliPlatform::link(), request.threads);
     return report(sweep, request, target, out, err);
 }

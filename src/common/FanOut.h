@@ -6,7 +6,7 @@
 // exactly once, whatever the system allows. A part that throws ends only itself; once every
 // part has ended, the exception of the lowest-numbered part that threw is rethrown on the
 // calling thread and the others are dropped. Throws std::bad_alloc before any part runs when
-// not even the bookkeeping (a pointer a part) is to be had.
+// not even the bookkeeping (one pointer per part) is to be had.
 #include <cstddef>
 #include <exception>
 #include <new>

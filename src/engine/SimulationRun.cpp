@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <new>
@@ -91,6 +92,7 @@ TTrialSetup setupFor(const TRunRequest& s, const MyDoubleList& list) {
     setup.startingCapital = s.startingCapital;
     setup.minimumCapital = s.minimumCapital;
     setup.positions = list.data();
+    assert(list.size() <= std::size_t{0xFFFFFFFFu});
     setup.count = static_cast<quint32>(list.size());
     return setup;
 }
@@ -190,9 +192,9 @@ TRunOutcome TSimulationRun::run(const TRunRequest& request, TPlatformLink* platf
 
 // runPrepared's steps, in order; each that may end the run returns the outcome it ends with,
 // or nothing to go on.
-class TSimulationRun::PreparedRun {
+class TSimulationRun::TPreparedRun {
   public:
-    PreparedRun(const TRunRequest& request, const TPreparedPositions& prepared)
+    TPreparedRun(const TRunRequest& request, const TPreparedPositions& prepared)
         : m_request(request), m_prepared(prepared) {}
 
     // The request's figures and the block length against the positions.
@@ -228,7 +230,7 @@ class TSimulationRun::PreparedRun {
     std::chrono::steady_clock::time_point m_started;
 };
 
-std::optional<TRunOutcome> TSimulationRun::PreparedRun::check() {
+std::optional<TRunOutcome> TSimulationRun::TPreparedRun::check() {
     const TRunRequest& s = m_request;
     if (s.trials < 1 || s.positionsPerTrial < 1) return silent("Nothing to run");
     if (s.startingCapital < s.minimumCapital)
@@ -248,7 +250,7 @@ std::optional<TRunOutcome> TSimulationRun::PreparedRun::check() {
     return std::nullopt;
 }
 
-std::optional<TRunOutcome> TSimulationRun::PreparedRun::planMemory() {
+std::optional<TRunOutcome> TSimulationRun::TPreparedRun::planMemory() {
     const TRunRequest& s = m_request;
     const double trials = s.trials;
     m_budget = resultMemoryBudget();
@@ -272,7 +274,7 @@ std::optional<TRunOutcome> TSimulationRun::PreparedRun::planMemory() {
     return std::nullopt;
 }
 
-std::optional<TRunOutcome> TSimulationRun::PreparedRun::allocate() {
+std::optional<TRunOutcome> TSimulationRun::TPreparedRun::allocate() {
     const TRunRequest& s = m_request;
     const std::size_t n = static_cast<std::size_t>(s.trials);
     const std::size_t pathLength = static_cast<std::size_t>(s.positionsPerTrial) + 1;
@@ -319,8 +321,8 @@ std::optional<TRunOutcome> TSimulationRun::PreparedRun::allocate() {
     return std::nullopt;
 }
 
-std::optional<TRunOutcome> TSimulationRun::PreparedRun::runTrials(const Progress& progress,
-                                                                  const std::atomic<bool>* stop) {
+std::optional<TRunOutcome> TSimulationRun::TPreparedRun::runTrials(const Progress& progress,
+                                                                   const std::atomic<bool>* stop) {
     const TRunRequest& s = m_request;
     m_threads = TParallelTrials::threadCount(s.threads);
     m_started = std::chrono::steady_clock::now();
@@ -344,8 +346,8 @@ std::optional<TRunOutcome> TSimulationRun::PreparedRun::runTrials(const Progress
     return std::nullopt;
 }
 
-void TSimulationRun::PreparedRun::runResampled(const Progress& progress,
-                                               const std::atomic<bool>* stop) {
+void TSimulationRun::TPreparedRun::runResampled(const Progress& progress,
+                                                const std::atomic<bool>* stop) {
     const TRunRequest& s = m_request;
     const bool shuffle = s.resampling == TResampling::Shuffle;
     const TTrialSetup setup =
@@ -370,7 +372,7 @@ void TSimulationRun::PreparedRun::runResampled(const Progress& progress,
     }
 }
 
-TRunOutcome TSimulationRun::PreparedRun::finish(const std::atomic<bool>* stop) {
+TRunOutcome TSimulationRun::TPreparedRun::finish(const std::atomic<bool>* stop) {
     const TRunRequest& s = m_request;
     TRunOutcome& out = m_out;
     // Sizes or returns so large that equity overflows give infinities and NaN, whose order
@@ -436,7 +438,7 @@ TRunOutcome TSimulationRun::PreparedRun::finish(const std::atomic<bool>* stop) {
 TRunOutcome TSimulationRun::runPrepared(const TRunRequest& request,
                                         const TPreparedPositions& prepared,
                                         const Progress& progress, const std::atomic<bool>* stop) {
-    PreparedRun run(request, prepared);
+    TPreparedRun run(request, prepared);
     std::optional<TRunOutcome> end = run.check();
     if (!end) end = run.planMemory();
     if (!end) end = run.allocate();

@@ -46,5 +46,5 @@ class TSimulationRun {
                                    const std::atomic<bool>* stop = nullptr);
 
   private:
-    class PreparedRun;
+    class TPreparedRun;
 };

@@ -30,7 +30,17 @@ TTrialBatch::Frontier TSpeculativeTrials::run(TTrialProgress& progress) {
                                              std::vector<double>(scratchSize));
     m_progress = &progress;
     TFanOut::run(m_workers, [&](int t) {
-        work(scratch[static_cast<std::size_t>(t)], t == 0 ? &progress : nullptr);
+        try {
+            work(scratch[static_cast<std::size_t>(t)], t == 0 ? &progress : nullptr);
+        } catch (...) {
+            // The other workers wait on each other's groups: end them all before rethrowing.
+            {
+                std::lock_guard lock(m_mutex);
+                m_over = true;
+            }
+            m_cv.notify_all();
+            throw;
+        }
     });
     progress.reached(m_done.trial);
     return m_done;

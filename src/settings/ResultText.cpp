@@ -1,6 +1,7 @@
 #include "ResultText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -10,7 +11,15 @@ QString TResultText::absent() { return QStringLiteral("-"); }
 
 QString TResultText::fixed(double value, int decimals, QChar separator) {
     if (!std::isfinite(value)) return absent();
-    QString text = QString::number(value, 'f', decimals);
+    // Correctly rounded from the exact binary value (a tie goes to the even digit), as the
+    // command line always wrote its figures; the largest double takes 309 digits before the point.
+    char buffer[512];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                      std::clamp(decimals, 0, 150));
+    QString text = written.ec == std::errc()
+                       ? QString::fromLatin1(buffer, qsizetype(written.ptr - buffer))
+                       : QString::number(value, 'f', decimals);
     if (text.startsWith(QLatin1Char('-')) &&
         std::all_of(text.cbegin() + 1, text.cend(),
                     [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); }))

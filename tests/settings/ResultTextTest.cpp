@@ -24,6 +24,10 @@ TEST(ResultText, FiguresInBothNotationsWithOneTreatmentOfAbsentNonFiniteAndNegat
     } cases[] = {
         {1234.5, 2, "1234.50", "1234,50", "1234.5"},
         {-250.125, 1, "-250.1", "-250,1", "-250.125"},
+        // Exact ties round to the even digit, as the command line has always printed them.
+        {10000.125, 2, "10000.12", "10000,12", "10000.125"},
+        {2.5, 0, "2", "2", "2.5"},
+        {0.375, 2, "0.38", "0,38", "0.375"},
         {0.1 + 0.2, 4, "0.3000", "0,3000", "0.30000000000000004"},
         {-0.001, 2, "0.00", "0,00", "-0.001"},  // never "-0.00"
         {-0.0, 0, "0", "0", "0"},
