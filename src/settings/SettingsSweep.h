@@ -6,6 +6,8 @@
 // message naming the value. The settings are read and the source loaded on the calling thread;
 // the points run through form.runTrials, with its progress (0 to 100 over the whole sweep) and
 // its stop flag, which ends the sweep as cancelled.
+#include <functional>
+
 #include "SweepOutcome.h"
 
 class TSettingsForm;
@@ -15,7 +17,16 @@ class TSettingsSweep {
   public:
     static constexpr std::size_t MaxPoints = 1000;
 
-    // threads 0: all cores. keep, when given, gets every point's whole outcome.
+    using Finished = std::function<void(TSweepOutcome sweep)>;
+
+    // Starts the sweep; finished gets its outcome once the points are done, from
+    // form.runTrials' continuation, or at once for a refused value. form, and keep when given,
+    // must outlive the sweep. threads 0: all cores. keep, when given, gets every point's whole
+    // outcome.
+    static void start(TSettingsForm& form, const TSweepSpec& spec, TPlatformLink* platform,
+                      unsigned threads, std::vector<TRunOutcome>* keep, Finished finished);
+
+    // start() for a form whose runTrials finishes in place (the command line, tests).
     static TSweepOutcome run(TSettingsForm& form, const TSweepSpec& spec, TPlatformLink* platform,
                              unsigned threads = 0, std::vector<TRunOutcome>* keep = nullptr);
 
