@@ -21,6 +21,7 @@
 #include "settings/ControlNames.h"
 #include "support/LocalText.h"
 #include "support/PrivateBus.h"
+#include "support/RunWait.h"
 #include "ui/charts/ResultChart.h"
 #include "ui/commands/FilePickers.h"
 #include "ui/dialogs/AVMessageDlgForm.h"
@@ -28,6 +29,7 @@
 #include "ui/support/DirectoryControl.h"
 #include "ui/window/MonteCarloForm.h"
 #include "ui/window/ResultChartsPanel.h"
+#include "ui/window/SettingsPanel.h"
 
 namespace {
 
@@ -97,8 +99,8 @@ class SelectorTest : public ::testing::Test {
         b->click();
     }
     void typeSource(const QString& chart, const QString& system) {
-        m_form->setControlText(Ctl::Edit_Chart, chart);
-        m_form->setControlText(Ctl::Edit_System, system);
+        m_form->settingsPanel()->setControlText(Ctl::Edit_Chart, chart);
+        m_form->settingsPanel()->setControlText(Ctl::Edit_System, system);
     }
     static QStringList items(const QListWidget* list) {
         QStringList texts;
@@ -177,8 +179,8 @@ TEST_F(SelectorTest, DotsButtonPicksAChartAndSystemIntoTheEdits) {
     pressDots();
     EXPECT_TRUE(asked);
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QStringLiteral("ES 5 min"));
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("[2] Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QStringLiteral("ES 5 min"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("[2] Trend"));
 
     // Another chart and OK without a system: the system chosen before comes back with it.
     selector().setTestResponder([&](TChartIndicatorSelectorForm& dlg) {
@@ -187,8 +189,8 @@ TEST_F(SelectorTest, DotsButtonPicksAChartAndSystemIntoTheEdits) {
         dlg.okButton()->click();
     });
     pressDots();
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QStringLiteral("Empty Chart"));
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("[2] Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QStringLiteral("Empty Chart"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("[2] Trend"));
 
     // Escape cancels: the window keeps its edits, the dialog its clicks.
     selector().setTestResponder([&](TChartIndicatorSelectorForm& dlg) {
@@ -198,8 +200,8 @@ TEST_F(SelectorTest, DotsButtonPicksAChartAndSystemIntoTheEdits) {
         QApplication::sendEvent(&dlg, &escape);
     });
     pressDots();
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QStringLiteral("Empty Chart"));
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("[2] Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QStringLiteral("Empty Chart"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("[2] Trend"));
     EXPECT_EQ(selector().SelectedChart(), QStringLiteral("NQ Daily"));
     EXPECT_EQ(selector().SelectedSystem(), QStringLiteral("[0] [0] Trend"));
     EXPECT_TRUE(m_messages.empty());
@@ -217,15 +219,15 @@ TEST_F(SelectorTest, TypedTextsReachTheDialogAsTheyStand) {
         dlg.okButton()->click();
     });
     pressDots();
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QStringLiteral(" DAX 1 min "));
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QStringLiteral(" DAX 1 min "));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("Trend"));
 
     // OK with both empty writes both empty.
     typeSource(QString(), QString());
     selector().setTestResponder([](TChartIndicatorSelectorForm& dlg) { dlg.okButton()->click(); });
     pressDots();
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QString());
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QString());
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QString());
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QString());
 }
 
 TEST_F(SelectorTest, AbsentPlatformIsReportedWithoutTheDialog) {
@@ -247,8 +249,8 @@ TEST_F(SelectorTest, AbsentPlatformIsReportedWithoutTheDialog) {
     EXPECT_EQ(m_messages[1].text, notRunning);
     EXPECT_EQ(m_messages[1].kind, MessageKind::Information);
     EXPECT_EQ(m_messages[1].buttons, MsgButton::Cancel);
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QStringLiteral("ES 5 min"));
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("[0] Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QStringLiteral("ES 5 min"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("[0] Trend"));
 }
 
 TEST_F(SelectorTest, PlatformEndingBeforeTheSelectorEndsTheCommandAsCancelled) {
@@ -263,8 +265,8 @@ TEST_F(SelectorTest, PlatformEndingBeforeTheSelectorEndsTheCommandAsCancelled) {
     EXPECT_EQ(m_messages[0].text, QStringLiteral("Corvantis not running"));
     EXPECT_EQ(m_messages[0].kind, MessageKind::Information);
     EXPECT_EQ(m_messages[0].buttons, MsgButton::Cancel);
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QStringLiteral("ES 5 min"));
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("[0] Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QStringLiteral("ES 5 min"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("[0] Trend"));
     m_form.reset();
 }
 
@@ -317,7 +319,7 @@ TEST_F(SelectorTest, ImportSavesTheChosenSystemsPositions) {
     import->trigger();
     EXPECT_EQ(contents(), localText("-12.5\r\n60\r\n17.25\r\n").toLocal8Bit());
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("[0] Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("[0] Trend"));
 
     // A system whose positions cannot be read: the message, and the file is left alone.
     pick = QStringLiteral("Broken");
@@ -341,15 +343,17 @@ TEST_F(SelectorTest, StartRunsOnTheChosenChartAndSystem) {
     auto* source = qobject_cast<QAbstractButton*>(form.control(Ctl::RB_CorvantisChartSystem));
     ASSERT_NE(source, nullptr);
     source->click();
-    form.setControlText(Ctl::Edit_Trials, QStringLiteral("20"));
-    form.setControlText(Ctl::Edit_Trades, QStringLiteral("10"));
+    form.settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("20"));
+    form.settingsPanel()->setControlText(Ctl::Edit_Trades, QStringLiteral("10"));
     typeSource(QStringLiteral(" ES 5 min "), QStringLiteral(" [0] Trend "));
     form.Button_StartClick();
+    waitForRun(form);
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(form.resultPages()->chart(Ctl::Chart_EquityDistribution)->seriesCount(), 1);
 
     typeSource(QStringLiteral("ES 5 min"), QStringLiteral("[3] Broken"));
     form.Button_StartClick();
+    waitForRun(form);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text,
               QStringLiteral("Error encountered while obtaining data from Corvantis"));
