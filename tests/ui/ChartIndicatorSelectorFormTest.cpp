@@ -302,12 +302,14 @@ TEST_F(SelectorTest, ImportSavesTheChosenSystemsPositions) {
     // A cancelled selector asks for no file.
     cancel = true;
     import->trigger();
+    waitForImport(form);
     EXPECT_TRUE(asked.empty());
     cancel = false;
 
     // A cancelled save dialog writes nothing.
     pick = QStringLiteral("Breakout");
     import->trigger();
+    waitForImport(form);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, QStringLiteral("Save Position Data As"));
     EXPECT_EQ(asked[0].folder,
@@ -317,6 +319,7 @@ TEST_F(SelectorTest, ImportSavesTheChosenSystemsPositions) {
     // Saved: the positions in the platform's order; the window's edits stay as they were.
     answer = target;
     import->trigger();
+    waitForImport(form);
     EXPECT_EQ(contents(), localText("-12.5\r\n60\r\n17.25\r\n").toLocal8Bit());
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("[0] Trend"));
@@ -324,6 +327,7 @@ TEST_F(SelectorTest, ImportSavesTheChosenSystemsPositions) {
     // A system whose positions cannot be read: the message, and the file is left alone.
     pick = QStringLiteral("Broken");
     import->trigger();
+    waitForImport(form);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text,
               QStringLiteral("Errors encountered while reading chart system data"));
@@ -334,6 +338,7 @@ TEST_F(SelectorTest, ImportSavesTheChosenSystemsPositions) {
     // A system without positions writes an empty file.
     pick = QStringLiteral("Flat");
     import->trigger();
+    waitForImport(form);
     EXPECT_EQ(contents(), QByteArray());
     EXPECT_EQ(m_messages.size(), 1u);
 }

@@ -97,8 +97,11 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
     FormCreate();
 }
 
-// The run's continuation would use the widgets about to go.
-TMonteCarloForm::~TMonteCarloForm() { m_background->stopAndWait(); }
+// The run's continuation would use the widgets about to go, an import the platform link.
+TMonteCarloForm::~TMonteCarloForm() {
+    m_background->stopAndWait();
+    m_import->waitForImport();
+}
 
 void TMonteCarloForm::createCommands() {
     m_pickers = new TFilePickers(this, *m_settings);

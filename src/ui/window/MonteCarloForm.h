@@ -71,6 +71,7 @@ class TMonteCarloForm : public QMainWindow {
     TFilePickers* filePickers() const { return m_pickers; }
     TChartOutputCommands* chartOutput() const { return m_chartOutput; }
     TRecentFiles* recentFiles() const { return m_recent; }
+    TImportCommands* importCommands() const { return m_import; }
     TChartIndicatorSelectorForm* chartIndicatorSelector() const { return m_selector; }
     TDBusPlatformLink& platformLink() const { return *m_platform; }
 
