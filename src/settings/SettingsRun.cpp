@@ -7,17 +7,24 @@
 #include "SettingsForm.h"
 #include "engine/SimulationRun.h"
 
+namespace {
+// Reads the form's settings into request; false with the refusal in out when they are refused
+// (the reader has shown it).
+bool readRequest(TSettingsForm& form, TRunRequest& request, TRunOutcome& out) {
+    QString message;
+    if (TRunSettingsReader::readRunRequest(form, request, &message)) return true;
+    out.status = TRunOutcome::Status::Refused;
+    out.message = message;
+    out.failure.message = message;
+    return false;
+}
+}  // namespace
+
 TRunOutcome TSettingsRun::prepare(TSettingsForm& form, TPlatformLink* platform,
                                   RunSettings& settings) {
     TRunOutcome out;
     settings.prepared = TPreparedPositions{};
-    QString message;
-    if (!TRunSettingsReader::readRunRequest(form, settings.request, &message)) {
-        out.status = TRunOutcome::Status::Refused;
-        out.message = message;
-        out.failure.message = message;
-        return out;
-    }
+    if (!readRequest(form, settings.request, out)) return out;
     const TRunOutcome::Status status =
         TSimulationRun::prepare(settings.request, platform, settings.prepared, out);
     out.warning = settings.prepared.warning;
@@ -38,15 +45,18 @@ TRunOutcome TSettingsRun::prepare(TSettingsForm& form, TPlatformLink* platform,
 void TSettingsRun::start(TSettingsForm& form, TPlatformLink* platform, int threads,
                          Finished finished) {
     auto settings = std::make_shared<RunSettings>();
-    TRunOutcome prepared = prepare(form, platform, *settings);
-    if (prepared.status != TRunOutcome::Status::Done) {
-        finished(std::move(prepared));
+    auto out = std::make_shared<TRunOutcome>();
+    if (!readRequest(form, settings->request, *out)) {
+        finished(std::move(*out));
         return;
     }
     if (threads >= 0) settings->request.threads = threads;
-    auto out = std::make_shared<TRunOutcome>();
     form.runTrials(
-        [settings, out](const std::atomic<bool>& stop, const std::function<void(int)>& progress) {
+        [settings, out, platform](const std::atomic<bool>& stop,
+                                  const std::function<void(int)>& progress) {
+            if (TSimulationRun::prepare(settings->request, platform, settings->prepared, *out) !=
+                TRunOutcome::Status::Done)
+                return;
             *out =
                 TSimulationRun::runPrepared(settings->request, settings->prepared, progress, &stop);
         },

@@ -1,8 +1,9 @@
 #pragma once
 // What the Start button does: read the settings through the form into a typed request, run it
 // and return the results as data. Refusals are shown through the form with the focus on their
-// control. The settings are read and the positions loaded on the calling thread; the trials
-// run through form.runTrials, which may stop them (the outcome is then Cancelled).
+// control. The settings are read on the calling thread; the positions are loaded and the trials
+// run in the work given to form.runTrials, which may stop them (the outcome is then Cancelled),
+// so a slow file or platform holds up the window no more than the trials do.
 #include <functional>
 
 #include "RunSettings.h"

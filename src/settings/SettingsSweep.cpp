@@ -83,7 +83,8 @@ struct SweepState {
     std::vector<PointJob> jobs;
     std::vector<TRunOutcome> results;
     std::vector<TSweepPoint> points;
-    bool keepAll = false;  // every point's whole outcome is wanted
+    bool keepAll = false;   // every point's whole outcome is wanted
+    bool prepared = false;  // every point's settings were read and its positions prepared
     bool cancelled = false;
 };
 
@@ -97,7 +98,7 @@ QString pointNaming(const SweepState& state, std::size_t i) {
 // The points' values and the one form each point reads its settings from; every point's
 // settings read and checked before any runs, the source loaded once. False with out.message on
 // the first refusal.
-bool preparePoints(TSettingsForm& form, TPlatformLink* platform, SweepState& state) {
+bool preparePoints(const TMapSettingsForm& form, TPlatformLink* platform, SweepState& state) {
     const TSweepSpec& spec = state.spec;
     TSweepOutcome& out = state.out;
     QStringList& texts = state.texts;
@@ -117,7 +118,7 @@ bool preparePoints(TSettingsForm& form, TPlatformLink* platform, SweepState& sta
         if (!TSettingsSweep::values(spec, texts, out.message)) return false;
     }
 
-    TMapSettingsForm base = copyOf(form);
+    TMapSettingsForm base = form;
     qint32 seed = 0;
     if (base.isChecked(Ctl::CB_UseRandomSeed)) {
         if (!TNumberConversion::strToInt(base.controlText(Ctl::Edit_SeedValue), seed)) seed = 0;
@@ -163,6 +164,7 @@ bool preparePoints(TSettingsForm& form, TPlatformLink* platform, SweepState& sta
     }
     state.results.resize(jobs.size());
     state.points.resize(jobs.size());
+    state.prepared = true;
     return true;
 }
 
@@ -223,6 +225,7 @@ void runPoints(SweepState& state, unsigned threads, const std::atomic<bool>& sto
 // point with the best one marked.
 TSweepOutcome finishPoints(SweepState& state, std::vector<TRunOutcome>* keep) {
     TSweepOutcome& out = state.out;
+    if (!state.prepared) return std::move(out);
     if (state.cancelled) {
         out.cancelled = true;
         out.message = QStringLiteral("Sweep cancelled");
@@ -288,13 +291,13 @@ void TSettingsSweep::start(TSettingsForm& form, const TSweepSpec& spec, TPlatfor
     auto state = std::make_shared<SweepState>();
     state->spec = spec;
     state->keepAll = keep != nullptr;
-    if (!preparePoints(form, platform, *state)) {
-        finished(std::move(state->out));
-        return;
-    }
+    // The form's values taken here; the points' settings are read, the source loaded and the
+    // points run in the work.
+    auto base = std::make_shared<const TMapSettingsForm>(copyOf(form));
     form.runTrials(
-        [state, threads](const std::atomic<bool>& stop, const std::function<void(int)>& progress) {
-            runPoints(*state, threads, stop, progress);
+        [state, base, platform, threads](const std::atomic<bool>& stop,
+                                         const std::function<void(int)>& progress) {
+            if (preparePoints(*base, platform, *state)) runPoints(*state, threads, stop, progress);
         },
         [state, keep, finished = std::move(finished)] { finished(finishPoints(*state, keep)); });
 }
