@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "ui/commands/ImportCommands.h"
+#include "ui/dialogs/ChartIndicatorSelectorForm.h"
 #include "ui/window/BackgroundRun.h"
 #include "ui/window/MonteCarloForm.h"
 
@@ -27,4 +28,9 @@ inline void waitForRun(const TMonteCarloForm& form) {
 inline void waitForImport(const TMonteCarloForm& form) {
     TImportCommands* import = form.importCommands();
     waitForSignal(import->importing(), import, &TImportCommands::importFinished);
+}
+
+// The chart and system selector's lists.
+inline void waitForLists(const TChartIndicatorSelectorForm& selector) {
+    waitForSignal(selector.filling(), &selector, &TChartIndicatorSelectorForm::listsFilled);
 }

@@ -185,6 +185,7 @@ TEST_F(SelectorTest, DotsButtonPicksAChartAndSystemIntoTheEdits) {
     // Another chart and OK without a system: the system chosen before comes back with it.
     selector().setTestResponder([&](TChartIndicatorSelectorForm& dlg) {
         choose(dlg.chartList(), QStringLiteral("Empty Chart"));
+        waitForLists(dlg);
         EXPECT_EQ(dlg.indicatorList()->count(), 0);
         dlg.okButton()->click();
     });
@@ -195,6 +196,7 @@ TEST_F(SelectorTest, DotsButtonPicksAChartAndSystemIntoTheEdits) {
     // Escape cancels: the window keeps its edits, the dialog its clicks.
     selector().setTestResponder([&](TChartIndicatorSelectorForm& dlg) {
         choose(dlg.chartList(), QStringLiteral("NQ Daily"));
+        waitForLists(dlg);
         chooseRow(dlg.indicatorList(), 0);
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&dlg, &escape);

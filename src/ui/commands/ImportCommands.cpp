@@ -73,6 +73,7 @@ void TImportCommands::ImportCorvantisChartSystemPositionsData1Click() {
                                 QString());
     if (target.isEmpty()) return;
     TPlatformLink& platform = m_platform;
+    m_importing = true;
     m_import.setFuture(QtConcurrent::run([&platform, chart, system, target] {
         return TChartSystemImport::run(platform, chart, system, target);
     }));
@@ -80,6 +81,7 @@ void TImportCommands::ImportCorvantisChartSystemPositionsData1Click() {
 
 void TImportCommands::importDone() {
     const TChartSystemImport::Result result = m_import.result();
+    m_importing = false;
     if (!result.ok)
         AVMessageDlg(result.message, MessageKind::Information, MsgButton::Abort, owner());
     Q_EMIT importFinished();

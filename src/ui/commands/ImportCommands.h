@@ -24,7 +24,7 @@ class TImportCommands : public TWindowCommands {
                     TPlatformLink& platform, TChartIndicatorSelectorForm& selector);
     ~TImportCommands() override;
 
-    bool importing() const { return m_import.isRunning(); }
+    bool importing() const { return m_importing; }
     // Waits for the platform import under way, dropping its outcome (the window's end, before
     // the platform link goes).
     void waitForImport();
@@ -45,4 +45,5 @@ class TImportCommands : public TWindowCommands {
     TPlatformLink& m_platform;
     TChartIndicatorSelectorForm& m_selector;
     QFutureWatcher<TChartSystemImport::Result> m_import;
+    bool m_importing = false;  // started and its outcome not yet shown
 };

@@ -97,10 +97,12 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
     FormCreate();
 }
 
-// The run's continuation would use the widgets about to go, an import the platform link.
+// The run's continuation would use the widgets about to go, an import or the selector's
+// questions the platform link.
 TMonteCarloForm::~TMonteCarloForm() {
     m_background->stopAndWait();
     m_import->waitForImport();
+    m_selector->waitForLists();
 }
 
 void TMonteCarloForm::createCommands() {
