@@ -11,10 +11,12 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "support/RunWait.h"
 #include "ui/charts/ResultChart.h"
 #include "ui/support/DirectoryControl.h"
 #include "ui/window/MonteCarloForm.h"
 #include "ui/window/ResultChartsPanel.h"
+#include "ui/window/SettingsPanel.h"
 
 namespace {
 TMonteCarloForm* g_form = nullptr;
@@ -31,12 +33,19 @@ double statusMegabytes(const char* key) {
 }
 double peakResidentMegabytes() { return statusMegabytes("VmHWM:"); }
 
+// Start, and the run shown.
+void startAndWait() {
+    g_form->Button_StartClick();
+    waitForRun(*g_form);
+}
+
 void prepare(bool curves, const char* pageInFront, int trials = 1000) {
-    g_form->setControlText(QStringLiteral("Edit_Trials"), QString::number(trials));
-    g_form->setControlText(QStringLiteral("Edit_Trades"), QStringLiteral("1000"));
-    g_form->setCheckedRaw(QStringLiteral("CB_UseRandomSeed"), true);
-    g_form->setControlText(QStringLiteral("Edit_SeedValue"), QStringLiteral("12345"));
-    g_form->setCheckedRaw(QStringLiteral("CB_EquityCurves_Enable"), curves);
+    g_form->settingsPanel()->setControlText(QStringLiteral("Edit_Trials"), QString::number(trials));
+    g_form->settingsPanel()->setControlText(QStringLiteral("Edit_Trades"), QStringLiteral("1000"));
+    g_form->settingsPanel()->setCheckedRaw(QStringLiteral("CB_UseRandomSeed"), true);
+    g_form->settingsPanel()->setControlText(QStringLiteral("Edit_SeedValue"),
+                                            QStringLiteral("12345"));
+    g_form->settingsPanel()->setCheckedRaw(QStringLiteral("CB_EquityCurves_Enable"), curves);
     QTabWidget* pages = g_form->resultPages();
     for (int i = 0; i < pages->count(); ++i) {
         if (pages->widget(i)->objectName() == QLatin1String(pageInFront)) pages->setCurrentIndex(i);
@@ -50,7 +59,7 @@ void runStart(benchmark::State& state, bool curves, int trials = 1000) {
         state.PauseTiming();
         g_form->resultPages()->ClearAllCharts();
         state.ResumeTiming();
-        g_form->Button_StartClick();
+        startAndWait();
     }
     const std::size_t drawn =
         g_form->resultPages()->chart(QStringLiteral("Chart_EquityCurves"))->curveCount();
@@ -74,7 +83,7 @@ void BM_StartToChartsDrawn_PaletteCurves(benchmark::State& state) {
 void BM_RepaintEquityCurves(benchmark::State& state) {
     prepare(true, "TabSheet_EquityCurve", 10000);
     g_form->resultPages()->ClearAllCharts();
-    g_form->Button_StartClick();
+    startAndWait();
     QWidget* chart = g_form->resultPages()->chart(QStringLiteral("Chart_EquityCurves"));
     for (auto _ : state) chart->repaint();
 }
@@ -86,7 +95,7 @@ void BM_ThreeRunsWithCurves(benchmark::State& state) {
         state.PauseTiming();
         g_form->resultPages()->ClearAllCharts();
         state.ResumeTiming();
-        for (int run = 0; run < 3; ++run) g_form->Button_StartClick();
+        for (int run = 0; run < 3; ++run) startAndWait();
     }
     state.counters["VmRSS_MB"] = statusMegabytes("VmRSS:");
     state.counters["VmHWM_MB"] = peakResidentMegabytes();

@@ -69,10 +69,11 @@ void TMapSettingsForm::setProgress(int percent) {
     ++m_progressUpdates;
 }
 
-void TMapSettingsForm::runTrials(const TrialWork& work) {
+void TMapSettingsForm::runTrials(const TrialWork& work, const TrialsDone& done) {
     if (m_stop == nullptr) {
-        TSettingsForm::runTrials(work);
+        TSettingsForm::runTrials(work, done);
         return;
     }
     work(*m_stop, [this](int percent) { setProgress(percent); });
+    done();
 }

@@ -32,7 +32,7 @@ class TMapSettingsForm : public TSettingsForm {
                               MessageButtons defaultButton) override;
     void setProgress(int percent) override;
     // As the base, with the stop flag given to setStopFlag when there is one.
-    void runTrials(const TrialWork& work) override;
+    void runTrials(const TrialWork& work, const TrialsDone& done) override;
     // A flag that stops the trials when set (Ctrl+C on the command line); nullptr for none. It
     // must outlive the runs.
     void setStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }

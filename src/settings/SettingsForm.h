@@ -41,10 +41,14 @@ class TSettingsForm {
     // own, keeps itself drawn meanwhile and sets the flag when the user cancels.
     using TrialWork = std::function<void(const std::atomic<bool>& stop,
                                          const std::function<void(int)>& progress)>;
-    // Calls work once and returns when it has. Here, on the calling thread, with a flag nobody
-    // sets and the progress going to setProgress.
-    virtual void runTrials(const TrialWork& work) {
+    // What follows the trials, on the form's thread once work has returned.
+    using TrialsDone = std::function<void()>;
+    // Calls work once, then done. Here both in place before it returns, with a flag nobody
+    // sets and the progress going to setProgress; the window returns at once and calls done
+    // from its event loop.
+    virtual void runTrials(const TrialWork& work, const TrialsDone& done) {
         const std::atomic<bool> never{false};
         work(never, [this](int percent) { setProgress(percent); });
+        done();
     }
 };

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "ControlNames.h"
@@ -72,6 +74,181 @@ struct PointJob {
     TRunRequest request;
     TPreparedPositions prepared;
 };
+
+// A sweep under way, from its points' settings to what they gave; shared by the steps below
+// and kept alive by the continuation the trials run before.
+struct SweepState {
+    TSweepSpec spec;
+    TSweepOutcome out;
+    QStringList texts;  // the points' values, or the models' captions
+    std::vector<PointJob> jobs;
+    std::vector<TRunOutcome> results;
+    std::vector<TSweepPoint> points;
+    bool keepAll = false;   // every point's whole outcome is wanted
+    bool prepared = false;  // every point's settings were read and its positions prepared
+    bool cancelled = false;
+};
+
+// How a message names point i.
+QString pointNaming(const SweepState& state, std::size_t i) {
+    const QString& text = state.texts[qsizetype(i)];
+    return state.spec.models ? QStringLiteral(" (%1)").arg(text)
+                             : QStringLiteral(" (%1 = %2)").arg(state.out.param, text);
+}
+
+// The points' values and the one form each point reads its settings from; every point's
+// settings read and checked before any runs, the source loaded once. False with out.message on
+// the first refusal.
+bool preparePoints(const TMapSettingsForm& form, TPlatformLink* platform, SweepState& state) {
+    const TSweepSpec& spec = state.spec;
+    TSweepOutcome& out = state.out;
+    QStringList& texts = state.texts;
+    out.param = spec.models ? QStringLiteral("model") : spec.param;
+    QLatin1String control;
+    if (spec.models) {
+        for (const QLatin1String button : kModelButtons)
+            texts.append(QString::fromUtf8(TFormDefaults::find(button)->text));
+    } else {
+        const TSettingDescriptor* key = TSettingDescriptors::byKey(spec.param);
+        if (key == nullptr || !TSettingsSweep::isSweepable(spec.param)) {
+            out.message = QStringLiteral("\"%1\" is not a numeric setting").arg(spec.param);
+            return false;
+        }
+        out.param = QLatin1String(key->key);
+        control = QLatin1String(key->control);
+        if (!TSettingsSweep::values(spec, texts, out.message)) return false;
+    }
+
+    TMapSettingsForm base = form;
+    qint32 seed = 0;
+    if (base.isChecked(Ctl::CB_UseRandomSeed)) {
+        if (!TNumberConversion::strToInt(base.controlText(Ctl::Edit_SeedValue), seed)) seed = 0;
+    } else {
+        seed = static_cast<qint32>(TRandomGenerator::runSeed(false, 0));
+    }
+    out.seed = seed;
+    TFormRules::setFlag(base, Ctl::CB_UseRandomSeed, true);
+    base.setControlText(Ctl::Edit_SeedValue, signedText(seed));
+
+    std::vector<PointJob>& jobs = state.jobs;
+    jobs.resize(std::size_t(texts.size()));
+    TLoadedSource loaded;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        TMapSettingsForm point = base;
+        if (spec.models)
+            TFormRules::setFlag(point, kModelButtons[i], true);
+        else
+            point.setControlText(control, texts[qsizetype(i)]);
+        QString message;
+        TRunRequest& request = jobs[i].request;
+        if (!TRunSettingsReader::readRunRequest(point, request, &message)) {
+            out.message = message + pointNaming(state, i);
+            return false;
+        }
+        request.plotEquityCurves = false;
+        request.equityBands = false;
+        request.threads = 1;  // the points themselves share the cores
+        TRunOutcome failed;
+        // A file or the platform is read once; the static model is only built again.
+        if (i == 0 || request.source.kind == TSourceKind::StaticModel) {
+            if (TSimulationRun::load(request, platform, loaded, failed) !=
+                TRunOutcome::Status::Done) {
+                out.message = failed.message + pointNaming(state, i);
+                return false;
+            }
+        }
+        if (TSimulationRun::prepareLoaded(request.preprocessing, loaded, jobs[i].prepared,
+                                          failed) != TRunOutcome::Status::Done) {
+            out.message = failed.message + pointNaming(state, i);
+            return false;
+        }
+    }
+    state.results.resize(jobs.size());
+    state.points.resize(jobs.size());
+    state.prepared = true;
+    return true;
+}
+
+// The points side by side; the thread running the work takes its share and reports the
+// progress. threads 0: every core.
+void runPoints(SweepState& state, unsigned threads, const std::atomic<bool>& stop,
+               const std::function<void(int)>& progress) {
+    std::vector<PointJob>& jobs = state.jobs;
+    std::vector<TRunOutcome>& results = state.results;
+    std::vector<TSweepPoint>& points = state.points;
+    const bool keep = state.keepAll;
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    // The earliest point refused so far: points after it need not run, points before it must,
+    // so that the message names the first refused value whatever the threads did.
+    std::atomic<std::size_t> refusedAt{jobs.size()};
+    const std::size_t total = jobs.size();
+    const auto report = [&](int ownPercent) {
+        progress(int((done.load() * 100 + std::size_t(ownPercent)) / total));
+    };
+    const auto work = [&](bool reporting) {
+        for (std::size_t i = next++; i < total && !stop.load(); i = next++) {
+            if (i > refusedAt.load()) continue;
+            const TSimulationRun::Progress own =
+                reporting ? TSimulationRun::Progress(report) : TSimulationRun::Progress();
+            TRunOutcome r =
+                TSimulationRun::runPrepared(jobs[i].request, jobs[i].prepared, own, &stop);
+            if (r.status == TRunOutcome::Status::Done) {
+                points[i] = pointOf(r);
+                if (keep) results[i] = std::move(r);
+            } else if (r.status != TRunOutcome::Status::Cancelled) {
+                results[i].status = r.status;
+                results[i].message = r.message;
+                std::size_t seen = refusedAt.load();
+                while (i < seen && !refusedAt.compare_exchange_weak(seen, i)) {
+                }
+            }
+            jobs[i].prepared = TPreparedPositions{};
+            ++done;
+            if (reporting) report(0);
+        }
+    };
+    const unsigned cores =
+        threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    TFanOut::run(static_cast<int>(std::min<std::size_t>(cores, total)),
+                 [&](int part) { work(part == 0); });
+    state.cancelled = stop.load();
+}
+
+// The sweep's outcome from the points that ran: cancelled, the first refused point, or every
+// point with the best one marked.
+TSweepOutcome finishPoints(SweepState& state, std::vector<TRunOutcome>* keep) {
+    TSweepOutcome& out = state.out;
+    if (!state.prepared) return std::move(out);
+    if (state.cancelled) {
+        out.cancelled = true;
+        out.message = QStringLiteral("Sweep cancelled");
+        return std::move(out);
+    }
+    const std::size_t total = state.jobs.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        const TRunOutcome& result = state.results[i];
+        if (result.status != TRunOutcome::Status::Done && !result.message.isEmpty()) {
+            out.message = result.message + pointNaming(state, i);
+            return std::move(out);
+        }
+    }
+    std::vector<TSweepPoint>& points = state.points;
+    for (std::size_t i = 0; i < total; ++i) {
+        points[i].value = state.texts[qsizetype(i)];
+        if (!state.spec.models) {
+            double number = 0;
+            if (TNumberConversion::strToReal(points[i].value, number)) points[i].number = number;
+        }
+        if (points[i].returnToDrawdown &&
+            (!out.best || *points[i].returnToDrawdown > *points[*out.best].returnToDrawdown))
+            out.best = i;
+    }
+    out.points = std::move(points);
+    out.ok = true;
+    if (keep) *keep = std::move(state.results);
+    return std::move(out);
+}
 }  // namespace
 
 bool TSettingsSweep::isSweepable(const QString& key) {
@@ -101,147 +278,28 @@ bool TSettingsSweep::values(const TSweepSpec& spec, QStringList& texts, QString&
     return true;
 }
 
+void TSettingsSweep::start(TSettingsForm& form, const TSweepSpec& spec, TPlatformLink* platform,
+                           unsigned threads, std::vector<TRunOutcome>* keep, Finished finished) {
+    auto state = std::make_shared<SweepState>();
+    state->spec = spec;
+    state->keepAll = keep != nullptr;
+    // The form's values taken here; the points' settings are read, the source loaded and the
+    // points run in the work.
+    auto base = std::make_shared<const TMapSettingsForm>(copyOf(form));
+    form.runTrials(
+        [state, base, platform, threads](const std::atomic<bool>& stop,
+                                         const std::function<void(int)>& progress) {
+            if (preparePoints(*base, platform, *state)) runPoints(*state, threads, stop, progress);
+        },
+        [state, keep, finished = std::move(finished)] { finished(finishPoints(*state, keep)); });
+}
+
 TSweepOutcome TSettingsSweep::run(TSettingsForm& form, const TSweepSpec& spec,
                                   TPlatformLink* platform, unsigned threads,
                                   std::vector<TRunOutcome>* keep) {
-    TSweepOutcome out;
-    out.param = spec.models ? QStringLiteral("model") : spec.param;
-
-    // The points' values and the one form each point reads its settings from.
-    QStringList texts;
-    QLatin1String control;
-    if (spec.models) {
-        for (const QLatin1String button : kModelButtons)
-            texts.append(QString::fromUtf8(TFormDefaults::find(button)->text));
-    } else {
-        const TSettingDescriptor* key = TSettingDescriptors::byKey(spec.param);
-        if (key == nullptr || !isSweepable(spec.param)) {
-            out.message = QStringLiteral("\"%1\" is not a numeric setting").arg(spec.param);
-            return out;
-        }
-        out.param = QLatin1String(key->key);
-        control = QLatin1String(key->control);
-        if (!values(spec, texts, out.message)) return out;
-    }
-
-    TMapSettingsForm base = copyOf(form);
-    qint32 seed = 0;
-    if (base.isChecked(Ctl::CB_UseRandomSeed)) {
-        if (!TNumberConversion::strToInt(base.controlText(Ctl::Edit_SeedValue), seed)) seed = 0;
-    } else {
-        seed = static_cast<qint32>(TRandomGenerator::runSeed(false, 0));
-    }
-    out.seed = seed;
-    TFormRules::setFlag(base, Ctl::CB_UseRandomSeed, true);
-    base.setControlText(Ctl::Edit_SeedValue, signedText(seed));
-
-    // Every point's settings read and checked before any runs; the source loaded once.
-    std::vector<PointJob> jobs(std::size_t(texts.size()));
-    TLoadedSource loaded;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        TMapSettingsForm point = base;
-        if (spec.models)
-            TFormRules::setFlag(point, kModelButtons[i], true);
-        else
-            point.setControlText(control, texts[qsizetype(i)]);
-        const QString naming =
-            spec.models ? QStringLiteral(" (%1)").arg(texts[qsizetype(i)])
-                        : QStringLiteral(" (%1 = %2)").arg(out.param, texts[qsizetype(i)]);
-        QString message;
-        TRunRequest& request = jobs[i].request;
-        if (!TRunSettingsReader::readRunRequest(point, request, &message)) {
-            out.message = message + naming;
-            return out;
-        }
-        request.plotEquityCurves = false;
-        request.equityBands = false;
-        request.threads = 1;  // the points themselves share the cores
-        TRunOutcome failed;
-        // A file or the platform is read once; the static model is only built again.
-        if (i == 0 || request.source.kind == TSourceKind::StaticModel) {
-            if (TSimulationRun::load(request, platform, loaded, failed) !=
-                TRunOutcome::Status::Done) {
-                out.message = failed.message + naming;
-                return out;
-            }
-        }
-        if (TSimulationRun::prepareLoaded(request.preprocessing, loaded, jobs[i].prepared,
-                                          failed) != TRunOutcome::Status::Done) {
-            out.message = failed.message + naming;
-            return out;
-        }
-    }
-
-    // The points side by side; the thread running the work takes its share and reports the
-    // progress.
-    std::vector<TRunOutcome> results(jobs.size());
-    std::vector<TSweepPoint> points(jobs.size());
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> done{0};
-    // The earliest point refused so far: points after it need not run, points before it must,
-    // so that the message names the first refused value whatever the threads did.
-    std::atomic<std::size_t> refusedAt{jobs.size()};
-    const std::size_t total = jobs.size();
-    bool cancelled = false;
-    form.runTrials([&](const std::atomic<bool>& stop, const std::function<void(int)>& progress) {
-        const auto report = [&](int ownPercent) {
-            progress(int((done.load() * 100 + std::size_t(ownPercent)) / total));
-        };
-        const auto work = [&](bool reporting) {
-            for (std::size_t i = next++; i < total && !stop.load(); i = next++) {
-                if (i > refusedAt.load()) continue;
-                const TSimulationRun::Progress own =
-                    reporting ? TSimulationRun::Progress(report) : TSimulationRun::Progress();
-                TRunOutcome r =
-                    TSimulationRun::runPrepared(jobs[i].request, jobs[i].prepared, own, &stop);
-                if (r.status == TRunOutcome::Status::Done) {
-                    points[i] = pointOf(r);
-                    if (keep) results[i] = std::move(r);
-                } else if (r.status != TRunOutcome::Status::Cancelled) {
-                    results[i].status = r.status;
-                    results[i].message = r.message;
-                    std::size_t seen = refusedAt.load();
-                    while (i < seen && !refusedAt.compare_exchange_weak(seen, i)) {
-                    }
-                }
-                jobs[i].prepared = TPreparedPositions{};
-                ++done;
-                if (reporting) report(0);
-            }
-        };
-        const unsigned cores =
-            threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
-        TFanOut::run(static_cast<int>(std::min<std::size_t>(cores, total)),
-                     [&](int part) { work(part == 0); });
-        cancelled = stop.load();
-    });
-    if (cancelled) {
-        out.cancelled = true;
-        out.message = QStringLiteral("Sweep cancelled");
-        return out;
-    }
-
-    for (std::size_t i = 0; i < total; ++i) {
-        if (results[i].status != TRunOutcome::Status::Done && !results[i].message.isEmpty()) {
-            out.message =
-                results[i].message +
-                (spec.models ? QStringLiteral(" (%1)").arg(texts[qsizetype(i)])
-                             : QStringLiteral(" (%1 = %2)").arg(out.param, texts[qsizetype(i)]));
-            return out;
-        }
-    }
-    for (std::size_t i = 0; i < total; ++i) {
-        points[i].value = texts[qsizetype(i)];
-        if (!spec.models) {
-            double number = 0;
-            if (TNumberConversion::strToReal(points[i].value, number)) points[i].number = number;
-        }
-        if (points[i].returnToDrawdown &&
-            (!out.best || *points[i].returnToDrawdown > *points[*out.best].returnToDrawdown))
-            out.best = i;
-    }
-    out.points = std::move(points);
-    out.ok = true;
-    if (keep) *keep = std::move(results);
-    return out;
+    std::optional<TSweepOutcome> result;
+    start(form, spec, platform, threads, keep,
+          [&result](TSweepOutcome sweep) { result = std::move(sweep); });
+    Q_ASSERT(result);
+    return result ? std::move(*result) : TSweepOutcome{};
 }

@@ -17,11 +17,13 @@
 #include "chart/ChartCommand.h"
 #include "settings/SettingFile.h"
 #include "support/CliRun.h"
+#include "support/RunWait.h"
 #include "ui/charts/ChartPicture.h"
 #include "ui/charts/ResultChart.h"
 #include "ui/support/DirectoryControl.h"
 #include "ui/window/MonteCarloForm.h"
 #include "ui/window/ResultChartsPanel.h"
+#include "ui/window/SettingsPanel.h"
 
 namespace {
 
@@ -133,8 +135,9 @@ TEST_F(CliChartCommand, DrawsTheRunExactlyAsTheWindowDoes) {
     TMonteCarloForm form;
     form.show();
     QApplication::processEvents();
-    ASSERT_TRUE(TSettingFile::LoadSettingFile(form, m_coin));
+    ASSERT_TRUE(TSettingFile::LoadSettingFile(*form.settingsPanel(), m_coin));
     form.RunSimulation();
+    waitForRun(form);
     TResultChart* chart = form.resultPages()->chart(QStringLiteral("Chart_MaxLoseRun"));
     form.resultPages()->setCurrentWidget(chart->parentWidget());
     chart->setFixedSize(TChartCommand::DefaultWidth, TChartCommand::DefaultHeight);

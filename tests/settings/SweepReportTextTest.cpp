@@ -36,7 +36,7 @@ TEST(SweepReportText, CommandLineTableInBothNotations) {
          "100               0.00                     0.00            12.50                     "
          "33.33          0.00 [0.00, 3.70]             50.00 [-, 75.00]                   -\n"
          "200            1234.50                  -250.25             8.06                     "
-         "20.00         6.25 [3.13, 12.50]         50.00 [25.00, 75.00]                4.25     *\n"
+         "20.00         6.25 [3.12, 12.50]         50.00 [25.00, 75.00]                4.25     *\n"
          "\n"
          "Return to drawdown: median terminal profit / median max drawdown $; * marks the "
          "highest.\n"},
@@ -48,7 +48,7 @@ TEST(SweepReportText, CommandLineTableInBothNotations) {
          "100               0,00                     0,00            12,50                     "
          "33,33          0,00 [0,00; 3,70]             50,00 [-; 75,00]                   -\n"
          "200            1234,50                  -250,25             8,06                     "
-         "20,00         6,25 [3,13; 12,50]         50,00 [25,00; 75,00]                4,25     *\n"
+         "20,00         6,25 [3,12; 12,50]         50,00 [25,00; 75,00]                4,25     *\n"
          "\n"
          "Return to drawdown: median terminal profit / median max drawdown $; * marks the "
          "highest.\n"},
@@ -80,7 +80,7 @@ TEST(SweepReportText, EveryFormHasTheSameColumns) {
                            "P(ruin) low %", "P(ruin) high %", "P(profit) %", "P(profit) low %",
                            "P(profit) high %", "Return to drawdown", "Best"}));
     EXPECT_EQ(csv[0], copy[0]);
-    EXPECT_EQ(copy[2], (QStringList{"200", "1234,50", "-250,25", "8,06", "20,00", "6,25", "3,13",
+    EXPECT_EQ(copy[2], (QStringList{"200", "1234,50", "-250,25", "8,06", "20,00", "6,25", "3,12",
                                     "12,50", "50,00", "25,00", "75,00", "4,25", "best"}));
     EXPECT_EQ(copy[1][2], "0,00");
     EXPECT_EQ(copy[1][9], "-");

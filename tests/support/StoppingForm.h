@@ -10,13 +10,14 @@ class TStoppingForm : public TMapSettingsForm {
   public:
     explicit TStoppingForm(int stopAt) : m_stopAt(stopAt) {}
 
-    void runTrials(const TrialWork& work) override {
+    void runTrials(const TrialWork& work, const TrialsDone& done) override {
         std::atomic<bool> stop{false};
         work(stop, [&](int percent) {
             m_highest = std::max(m_highest, percent);
             if (percent >= m_stopAt) stop = true;
         });
         m_stopped = stop;
+        done();
     }
 
     bool stopped() const { return m_stopped; }

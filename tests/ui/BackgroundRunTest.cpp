@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "settings/ControlNames.h"
+#include "support/RunWait.h"
 #include "ui/charts/ResultChart.h"
 #include "ui/dialogs/AVMessageDlgForm.h"
 #include "ui/support/DirectoryControl.h"
@@ -23,6 +24,7 @@
 #include "ui/window/MonteCarloForm.h"
 #include "ui/window/ResultChartsPanel.h"
 #include "ui/window/RunSummaryPage.h"
+#include "ui/window/SettingsPanel.h"
 
 namespace {
 
@@ -76,14 +78,14 @@ class BackgroundRunTest : public ::testing::Test {
         m_form->show();
         QApplication::processEvents();
         // One short run on the charts and the Summary page.
-        m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("40"));
-        m_form->setControlText(Ctl::Edit_Trades, QStringLiteral("25"));
+        m_form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("40"));
+        m_form->settingsPanel()->setControlText(Ctl::Edit_Trades, QStringLiteral("25"));
         start();
         ASSERT_EQ(m_form->statusBar()->currentMessage().left(9), QStringLiteral("40 trials"));
         m_before = chartValues(*m_form);
         ASSERT_EQ(m_before.size(), std::size(kPercentileCharts));
-        m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("2000000"));
-        m_form->setControlText(Ctl::Edit_Trades, QStringLiteral("1000"));
+        m_form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("2000000"));
+        m_form->settingsPanel()->setControlText(Ctl::Edit_Trades, QStringLiteral("1000"));
     }
     void TearDown() override {
         m_form.reset();
@@ -92,6 +94,7 @@ class BackgroundRunTest : public ::testing::Test {
 
     void start() {
         qobject_cast<QAbstractButton*>(m_form->findChild<QWidget*>(Ctl::Button_Start))->click();
+        waitForRun(*m_form);
     }
 
     // Starts the long run and calls duringRun once the progress bar has moved past 0; returns

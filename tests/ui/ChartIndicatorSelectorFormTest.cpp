@@ -21,6 +21,7 @@
 #include "settings/ControlNames.h"
 #include "support/LocalText.h"
 #include "support/PrivateBus.h"
+#include "support/RunWait.h"
 #include "ui/charts/ResultChart.h"
 #include "ui/commands/FilePickers.h"
 #include "ui/dialogs/AVMessageDlgForm.h"
@@ -28,6 +29,7 @@
 #include "ui/support/DirectoryControl.h"
 #include "ui/window/MonteCarloForm.h"
 #include "ui/window/ResultChartsPanel.h"
+#include "ui/window/SettingsPanel.h"
 
 namespace {
 
@@ -97,8 +99,8 @@ class SelectorTest : public ::testing::Test {
         b->click();
     }
     void typeSource(const QString& chart, const QString& system) {
-        m_form->setControlText(Ctl::Edit_Chart, chart);
-        m_form->setControlText(Ctl::Edit_System, system);
+        m_form->settingsPanel()->setControlText(Ctl::Edit_Chart, chart);
+        m_form->settingsPanel()->setControlText(Ctl::Edit_System, system);
     }
     static QStringList items(const QListWidget* list) {
         QStringList texts;
@@ -177,29 +179,31 @@ TEST_F(SelectorTest, DotsButtonPicksAChartAndSystemIntoTheEdits) {
     pressDots();
     EXPECT_TRUE(asked);
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QStringLiteral("ES 5 min"));
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("[2] Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QStringLiteral("ES 5 min"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("[2] Trend"));
 
     // Another chart and OK without a system: the system chosen before comes back with it.
     selector().setTestResponder([&](TChartIndicatorSelectorForm& dlg) {
         choose(dlg.chartList(), QStringLiteral("Empty Chart"));
+        waitForLists(dlg);
         EXPECT_EQ(dlg.indicatorList()->count(), 0);
         dlg.okButton()->click();
     });
     pressDots();
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QStringLiteral("Empty Chart"));
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("[2] Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QStringLiteral("Empty Chart"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("[2] Trend"));
 
     // Escape cancels: the window keeps its edits, the dialog its clicks.
     selector().setTestResponder([&](TChartIndicatorSelectorForm& dlg) {
         choose(dlg.chartList(), QStringLiteral("NQ Daily"));
+        waitForLists(dlg);
         chooseRow(dlg.indicatorList(), 0);
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&dlg, &escape);
     });
     pressDots();
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QStringLiteral("Empty Chart"));
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("[2] Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QStringLiteral("Empty Chart"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("[2] Trend"));
     EXPECT_EQ(selector().SelectedChart(), QStringLiteral("NQ Daily"));
     EXPECT_EQ(selector().SelectedSystem(), QStringLiteral("[0] [0] Trend"));
     EXPECT_TRUE(m_messages.empty());
@@ -217,15 +221,15 @@ TEST_F(SelectorTest, TypedTextsReachTheDialogAsTheyStand) {
         dlg.okButton()->click();
     });
     pressDots();
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QStringLiteral(" DAX 1 min "));
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QStringLiteral(" DAX 1 min "));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("Trend"));
 
     // OK with both empty writes both empty.
     typeSource(QString(), QString());
     selector().setTestResponder([](TChartIndicatorSelectorForm& dlg) { dlg.okButton()->click(); });
     pressDots();
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QString());
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QString());
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QString());
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QString());
 }
 
 TEST_F(SelectorTest, AbsentPlatformIsReportedWithoutTheDialog) {
@@ -247,8 +251,8 @@ TEST_F(SelectorTest, AbsentPlatformIsReportedWithoutTheDialog) {
     EXPECT_EQ(m_messages[1].text, notRunning);
     EXPECT_EQ(m_messages[1].kind, MessageKind::Information);
     EXPECT_EQ(m_messages[1].buttons, MsgButton::Cancel);
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QStringLiteral("ES 5 min"));
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("[0] Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QStringLiteral("ES 5 min"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("[0] Trend"));
 }
 
 TEST_F(SelectorTest, PlatformEndingBeforeTheSelectorEndsTheCommandAsCancelled) {
@@ -263,8 +267,8 @@ TEST_F(SelectorTest, PlatformEndingBeforeTheSelectorEndsTheCommandAsCancelled) {
     EXPECT_EQ(m_messages[0].text, QStringLiteral("Corvantis not running"));
     EXPECT_EQ(m_messages[0].kind, MessageKind::Information);
     EXPECT_EQ(m_messages[0].buttons, MsgButton::Cancel);
-    EXPECT_EQ(form.controlText(Ctl::Edit_Chart), QStringLiteral("ES 5 min"));
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("[0] Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_Chart), QStringLiteral("ES 5 min"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("[0] Trend"));
     m_form.reset();
 }
 
@@ -300,12 +304,14 @@ TEST_F(SelectorTest, ImportSavesTheChosenSystemsPositions) {
     // A cancelled selector asks for no file.
     cancel = true;
     import->trigger();
+    waitForImport(form);
     EXPECT_TRUE(asked.empty());
     cancel = false;
 
     // A cancelled save dialog writes nothing.
     pick = QStringLiteral("Breakout");
     import->trigger();
+    waitForImport(form);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, QStringLiteral("Save Position Data As"));
     EXPECT_EQ(asked[0].folder,
@@ -315,13 +321,15 @@ TEST_F(SelectorTest, ImportSavesTheChosenSystemsPositions) {
     // Saved: the positions in the platform's order; the window's edits stay as they were.
     answer = target;
     import->trigger();
+    waitForImport(form);
     EXPECT_EQ(contents(), localText("-12.5\r\n60\r\n17.25\r\n").toLocal8Bit());
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(form.controlText(Ctl::Edit_System), QStringLiteral("[0] Trend"));
+    EXPECT_EQ(form.settingsPanel()->controlText(Ctl::Edit_System), QStringLiteral("[0] Trend"));
 
     // A system whose positions cannot be read: the message, and the file is left alone.
     pick = QStringLiteral("Broken");
     import->trigger();
+    waitForImport(form);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text,
               QStringLiteral("Errors encountered while reading chart system data"));
@@ -332,6 +340,7 @@ TEST_F(SelectorTest, ImportSavesTheChosenSystemsPositions) {
     // A system without positions writes an empty file.
     pick = QStringLiteral("Flat");
     import->trigger();
+    waitForImport(form);
     EXPECT_EQ(contents(), QByteArray());
     EXPECT_EQ(m_messages.size(), 1u);
 }
@@ -341,15 +350,17 @@ TEST_F(SelectorTest, StartRunsOnTheChosenChartAndSystem) {
     auto* source = qobject_cast<QAbstractButton*>(form.control(Ctl::RB_CorvantisChartSystem));
     ASSERT_NE(source, nullptr);
     source->click();
-    form.setControlText(Ctl::Edit_Trials, QStringLiteral("20"));
-    form.setControlText(Ctl::Edit_Trades, QStringLiteral("10"));
+    form.settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("20"));
+    form.settingsPanel()->setControlText(Ctl::Edit_Trades, QStringLiteral("10"));
     typeSource(QStringLiteral(" ES 5 min "), QStringLiteral(" [0] Trend "));
     form.Button_StartClick();
+    waitForRun(form);
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(form.resultPages()->chart(Ctl::Chart_EquityDistribution)->seriesCount(), 1);
 
     typeSource(QStringLiteral("ES 5 min"), QStringLiteral("[3] Broken"));
     form.Button_StartClick();
+    waitForRun(form);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text,
               QStringLiteral("Error encountered while obtaining data from Corvantis"));

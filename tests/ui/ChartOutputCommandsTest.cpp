@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "settings/ControlNames.h"
+#include "support/RunWait.h"
 #include "ui/charts/ChartPicture.h"
 #include "ui/charts/GifEncoder.h"
 #include "ui/charts/ResultChart.h"
@@ -35,6 +36,7 @@
 #include "ui/support/DirectoryControl.h"
 #include "ui/window/MonteCarloForm.h"
 #include "ui/window/ResultChartsPanel.h"
+#include "ui/window/SettingsPanel.h"
 
 namespace {
 
@@ -111,9 +113,10 @@ class ChartOutputTest : public ::testing::Test {
         auto form = std::make_unique<TMonteCarloForm>();
         form->show();
         QApplication::processEvents();
-        form->setControlText(Ctl::Edit_Trials, QStringLiteral("40"));
-        form->setControlText(Ctl::Edit_Trades, QStringLiteral("25"));
+        form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("40"));
+        form->settingsPanel()->setControlText(Ctl::Edit_Trades, QStringLiteral("25"));
         form->RunSimulation();
+        waitForRun(*form);
         form->resultPages()->setCurrentWidget(equityChart(*form)->parentWidget());
         QApplication::processEvents();
         return form;

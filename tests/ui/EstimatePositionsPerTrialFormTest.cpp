@@ -23,6 +23,7 @@
 #include "ui/dialogs/EstimatePositionsPerTrialForm.h"
 #include "ui/support/DirectoryControl.h"
 #include "ui/window/MonteCarloForm.h"
+#include "ui/window/SettingsPanel.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ class EstimatorButtonTest : public EstimatorTest {
         if (button) button->click();
         return shown;
     }
-    QString trades() const { return m_form->controlText(Ctl::Edit_Trades); }
+    QString trades() const { return m_form->settingsPanel()->controlText(Ctl::Edit_Trades); }
 
     std::unique_ptr<TMonteCarloForm> m_form;
 };
@@ -249,7 +250,7 @@ class EstimatorButtonTest : public EstimatorTest {
 TEST_F(EstimatorButtonTest, TheChosenEstimateBecomesPositionsPerTrial) {
     // The static model counts 100 positions and tells no days, whatever the pre-processing.
     qobject_cast<QAbstractButton*>(m_form->control(Ctl::CB_CutBestWinners))->click();
-    m_form->setControlText(Ctl::Edit_CutWinnerPct, QStringLiteral("20"));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_CutWinnerPct, QStringLiteral("20"));
     ASSERT_EQ(trades(), QStringLiteral("1000"));
 
     EXPECT_EQ(press([&](TForm& dlg) {
@@ -318,7 +319,7 @@ TEST_F(EstimatorButtonTest, DaysComeFromTheSourceAndRefusalsKeepTheDialogClosed)
     const QString perf = m_docs.filePath(QStringLiteral("system.perf"));
     ASSERT_TRUE(writer.writeContainer(perf));
     qobject_cast<QAbstractButton*>(m_form->control(Ctl::RB_Position_SysPerformanceFile))->click();
-    m_form->setControlText(Ctl::Edit_SysPerformance, perf);
+    m_form->settingsPanel()->setControlText(Ctl::Edit_SysPerformance, perf);
     EXPECT_EQ(press([&](TForm& dlg) {
                   EXPECT_EQ(text(dlg, Ctl::ST_NumPos), "3");
                   EXPECT_EQ(text(dlg, Ctl::Edit_DaysPos), localText("10.500").toStdString());
@@ -330,7 +331,8 @@ TEST_F(EstimatorButtonTest, DaysComeFromTheSourceAndRefusalsKeepTheDialogClosed)
 
     // A source that refuses shows its message as a run does; the dialog does not open.
     qobject_cast<QAbstractButton*>(m_form->control(Ctl::RB_Position_File))->click();
-    m_form->setControlText(Ctl::Edit_PosFile, m_docs.filePath(QStringLiteral("gone.txt")));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_PosFile,
+                                            m_docs.filePath(QStringLiteral("gone.txt")));
     EXPECT_EQ(press([](TForm&) {}), 0);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text, QStringLiteral("Text File specified does not exist"));
@@ -344,7 +346,7 @@ TEST_F(EstimatorButtonTest, DaysComeFromTheSourceAndRefusalsKeepTheDialogClosed)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("\r\n \r\n");
     }
-    m_form->setControlText(Ctl::Edit_PosFile, blank);
+    m_form->settingsPanel()->setControlText(Ctl::Edit_PosFile, blank);
     EXPECT_EQ(press([](TForm&) {}), 0);
     ASSERT_EQ(m_messages.size(), 2u);
     EXPECT_EQ(m_messages[1].text, QStringLiteral("Data source positions list is empty"));

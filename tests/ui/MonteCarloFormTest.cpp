@@ -27,6 +27,7 @@
 
 #include "settings/ControlNames.h"
 #include "support/PerformanceFileWriter.h"
+#include "support/RunWait.h"
 #include "ui/charts/ResultChart.h"
 #include "ui/commands/FilePickers.h"
 #include "ui/dialogs/AVMessageDlgForm.h"
@@ -35,6 +36,7 @@
 #include "ui/window/MonteCarloForm.h"
 #include "ui/window/ResultChartsPanel.h"
 #include "ui/window/SettingsPager.h"
+#include "ui/window/SettingsPanel.h"
 
 namespace {
 
@@ -239,7 +241,7 @@ TEST_F(MonteCarloFormTest, FirstShowAppliesEnablingAndChartSwitchesOnlyOnce) {
     TMonteCarloForm form;
     // As created: every sizing and data-source control enabled, the switches not yet applied.
     for (const char* name : {"Edit_Sizing_Margin", "Edit_Chart", "Button_BrowseFile"}) {
-        EXPECT_TRUE(form.isControlEnabled(QLatin1String(name))) << name;
+        EXPECT_TRUE(form.settingsPanel()->isControlEnabled(QLatin1String(name))) << name;
     }
     for (TResultChart* c : form.resultPages()->charts()) EXPECT_FALSE(c->isTitleShown());
 
@@ -247,10 +249,10 @@ TEST_F(MonteCarloFormTest, FirstShowAppliesEnablingAndChartSwitchesOnlyOnce) {
     QApplication::processEvents();
     EXPECT_FALSE(form.FirstShow());
     for (const char* name : {"Edit_Sizing_Margin", "Edit_Chart", "Button_BrowseFile"}) {
-        EXPECT_FALSE(form.isControlEnabled(QLatin1String(name))) << name;
+        EXPECT_FALSE(form.settingsPanel()->isControlEnabled(QLatin1String(name))) << name;
     }
     for (const char* name : {"Edit_Sizing_Fixed", "Edit_Winners"}) {
-        EXPECT_TRUE(form.isControlEnabled(QLatin1String(name))) << name;
+        EXPECT_TRUE(form.settingsPanel()->isControlEnabled(QLatin1String(name))) << name;
     }
     int legends = 0;
     for (TResultChart* c : form.resultPages()->charts()) {
@@ -262,10 +264,10 @@ TEST_F(MonteCarloFormTest, FirstShowAppliesEnablingAndChartSwitchesOnlyOnce) {
     // A later show sets nothing up again.
     form.hide();
     form.menuItem(QStringLiteral("MI_Showtitle"))->setChecked(false);
-    form.setControlEnabled(QStringLiteral("Edit_Chart"), true);
+    form.settingsPanel()->setControlEnabled(QStringLiteral("Edit_Chart"), true);
     form.show();
     QApplication::processEvents();
-    EXPECT_TRUE(form.isControlEnabled(QStringLiteral("Edit_Chart")));
+    EXPECT_TRUE(form.settingsPanel()->isControlEnabled(QStringLiteral("Edit_Chart")));
     for (TResultChart* c : form.resultPages()->charts()) EXPECT_TRUE(c->isTitleShown());
 }
 
@@ -286,17 +288,17 @@ TEST_F(MonteCarloFormTest, DataSourceEnablesExactlyItsOwnControls) {
     for (const Source& chosen : sources) {
         click(*form, chosen.radio);
         for (const Source& s : sources) {
-            EXPECT_EQ(form->isChecked(QLatin1String(s.radio)), &s == &chosen)
+            EXPECT_EQ(form->settingsPanel()->isChecked(QLatin1String(s.radio)), &s == &chosen)
                 << chosen.radio << " / " << s.radio;
             for (const char* c : s.controls) {
-                EXPECT_EQ(form->isControlEnabled(QLatin1String(c)), &s == &chosen)
+                EXPECT_EQ(form->settingsPanel()->isControlEnabled(QLatin1String(c)), &s == &chosen)
                     << "after " << chosen.radio << ": " << c;
             }
         }
     }
     // A click on the checked button leaves it checked.
     click(*form, "RB_Position_StaticModel");
-    EXPECT_TRUE(form->isChecked(QStringLiteral("RB_Position_StaticModel")));
+    EXPECT_TRUE(form->settingsPanel()->isChecked(QStringLiteral("RB_Position_StaticModel")));
 }
 
 TEST_F(MonteCarloFormTest, SizingModelEnablesExactlyItsOwnPairs) {
@@ -328,9 +330,9 @@ TEST_F(MonteCarloFormTest, SizingModelEnablesExactlyItsOwnPairs) {
     for (auto it = models.rbegin(); it != models.rend(); ++it) {
         click(*form, it->radio);
         for (const Model& m : models) {
-            EXPECT_EQ(form->isChecked(QLatin1String(m.radio)), &m == &*it);
+            EXPECT_EQ(form->settingsPanel()->isChecked(QLatin1String(m.radio)), &m == &*it);
             for (const char* c : m.controls) {
-                EXPECT_EQ(form->isControlEnabled(QLatin1String(c)), &m == &*it)
+                EXPECT_EQ(form->settingsPanel()->isControlEnabled(QLatin1String(c)), &m == &*it)
                     << "after " << it->radio << ": " << c;
             }
         }
@@ -354,12 +356,13 @@ TEST_F(MonteCarloFormTest, CheckBoxesEnableTheirEditsButNotTheirCaptions) {
     for (const Box& b : boxes) {
         for (bool expected : {true, false}) {
             click(*form, b.box);
-            ASSERT_EQ(form->isChecked(QLatin1String(b.box)), expected);
+            ASSERT_EQ(form->settingsPanel()->isChecked(QLatin1String(b.box)), expected);
             for (const char* c : b.follows) {
-                EXPECT_EQ(form->isControlEnabled(QLatin1String(c)), expected) << b.box << " " << c;
+                EXPECT_EQ(form->settingsPanel()->isControlEnabled(QLatin1String(c)), expected)
+                    << b.box << " " << c;
             }
             if (b.staysEnabled != nullptr) {
-                EXPECT_TRUE(form->isControlEnabled(QLatin1String(b.staysEnabled)));
+                EXPECT_TRUE(form->settingsPanel()->isControlEnabled(QLatin1String(b.staysEnabled)));
             }
         }
     }
@@ -369,9 +372,10 @@ TEST_F(MonteCarloFormTest, RefusedSettingShowsItsMessageAndFocusesItsEdit) {
     auto form = shownForm();
     form->settingsPager()->setCurrentIndex(0);
     form->resultPages()->setCurrentIndex(3);
-    form->setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("12x"));
+    form->settingsPanel()->setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("12x"));
 
     click(*form, "Button_Start");
+    waitForRun(*form);
 
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text, QStringLiteral("Trials must be integer"));
@@ -390,12 +394,13 @@ TEST_F(MonteCarloFormTest, RefusedSettingShowsItsMessageAndFocusesItsEdit) {
 
 TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
     auto form = shownForm();
-    form->setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("40"));
-    form->setControlText(QStringLiteral("Edit_Trades"), QStringLiteral("25"));
+    form->settingsPanel()->setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("40"));
+    form->settingsPanel()->setControlText(QStringLiteral("Edit_Trades"), QStringLiteral("25"));
     click(*form, "CB_UseRandomSeed");
     click(*form, "CB_EquityCurves_Enable");
 
     click(*form, "Button_Start");
+    waitForRun(*form);
     ASSERT_TRUE(m_messages.empty()) << m_messages[0].text.toStdString();
     EXPECT_EQ(form->progressBar()->value(), 97);  // 39 * 100 / 40
 
@@ -461,6 +466,7 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
 
     // Second run with the same seed: a second, identical curve per chart; one histogram.
     form->menuItem(QStringLiteral("Start1"))->trigger();
+    waitForRun(*form);
     for (const char* name : kPercentileCharts) {
         TResultChart* c = form->resultPages()->chart(QLatin1String(name));
         ASSERT_EQ(c->graphCount(), 2) << name;
@@ -487,13 +493,14 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
 // regional decimal separator in the status bar; the next run without one clears it.
 TEST_F(MonteCarloFormTest, SkippedLinesWarningGoesToTheStatusBar) {
     auto form = shownForm();
-    form->setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("20"));
-    form->setControlText(QStringLiteral("Edit_Trades"), QStringLiteral("10"));
+    form->settingsPanel()->setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("20"));
+    form->settingsPanel()->setControlText(QStringLiteral("Edit_Trades"), QStringLiteral("10"));
     click(*form, "RB_Position_File");
-    form->setControlText(
+    form->settingsPanel()->setControlText(
         QStringLiteral("Edit_PosFile"),
         QStringLiteral(VARSOLO_SOURCE_DIR "/tests/cli/fixtures/mostly-text-positions.txt"));
     click(*form, "Button_Start");
+    waitForRun(*form);
     ASSERT_TRUE(m_messages.empty()) << m_messages[0].text.toStdString();
     const QString warning = form->statusBar()->currentMessage();
     EXPECT_TRUE(warning.startsWith(QStringLiteral("Warning: 3 of 5 lines")))
@@ -503,6 +510,7 @@ TEST_F(MonteCarloFormTest, SkippedLinesWarningGoesToTheStatusBar) {
     // A run without a warning says only what it did.
     click(*form, "RB_Position_StaticModel");
     click(*form, "Button_Start");
+    waitForRun(*form);
     const QString line = form->statusBar()->currentMessage();
     EXPECT_TRUE(line.startsWith(QStringLiteral("20 trials x 10 positions in ")))
         << line.toStdString();
@@ -593,33 +601,37 @@ TEST_F(MonteCarloFormTest, FilePickersStartInTheRightFolderWithTheOldName) {
     });
 
     // A folder that is gone: the data folder's "Positions" with the old name filled in.
-    form->setControlText(QStringLiteral("Edit_PosFile"), QStringLiteral("/gone/away/old.txt"));
+    form->settingsPanel()->setControlText(QStringLiteral("Edit_PosFile"),
+                                          QStringLiteral("/gone/away/old.txt"));
     answer = QStringLiteral("/somewhere/new.txt");
     form->filePickers()->Button_BrowseFileClick();
     EXPECT_EQ(seen.title, QStringLiteral("Open Position Text File"));
     EXPECT_EQ(seen.folder, dataFolder() + QStringLiteral("/Positions"));
     ASSERT_EQ(seen.selected.size(), 1);
     EXPECT_TRUE(seen.selected[0].endsWith(QStringLiteral("/old.txt")));
-    EXPECT_EQ(form->controlText(QStringLiteral("Edit_PosFile")), answer);
+    EXPECT_EQ(form->settingsPanel()->controlText(QStringLiteral("Edit_PosFile")), answer);
 
     // An existing folder is kept; a cancelled dialog changes nothing.
-    form->setControlText(QStringLiteral("Edit_SysPerformance"), m_docs.path() + "/sys.vsp");
+    form->settingsPanel()->setControlText(QStringLiteral("Edit_SysPerformance"),
+                                          m_docs.path() + "/sys.vsp");
     answer.clear();
     form->filePickers()->Button_BrowsePerformanceClick();
     EXPECT_EQ(seen.title, QStringLiteral("Open System Performance File"));
     EXPECT_EQ(seen.folder, m_docs.path());
-    EXPECT_EQ(form->controlText(QStringLiteral("Edit_SysPerformance")), m_docs.path() + "/sys.vsp");
+    EXPECT_EQ(form->settingsPanel()->controlText(QStringLiteral("Edit_SysPerformance")),
+              m_docs.path() + "/sys.vsp");
 
     // No folder part: the data folder.
-    form->setControlText(QStringLiteral("Edit_SysPerformance"), QStringLiteral("sys.vsp"));
+    form->settingsPanel()->setControlText(QStringLiteral("Edit_SysPerformance"),
+                                          QStringLiteral("sys.vsp"));
     form->filePickers()->Button_BrowsePerformanceClick();
     EXPECT_EQ(seen.folder, dataFolder());
 }
 
 TEST_F(MonteCarloFormTest, MenuItemAndButtonShareOneAction) {
     auto form = shownForm();
-    form->setControlText(Ctl::Edit_Trials, QStringLiteral("20"));
-    form->setControlText(Ctl::Edit_Trades, QStringLiteral("10"));
+    form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("20"));
+    form->settingsPanel()->setControlText(Ctl::Edit_Trades, QStringLiteral("10"));
     struct Shared {
         QLatin1String item;
         QLatin1String button;
@@ -639,6 +651,7 @@ TEST_F(MonteCarloFormTest, MenuItemAndButtonShareOneAction) {
         EXPECT_EQ(button->text(), QLatin1String(s.caption));
         QSignalSpy triggered(action, &QAction::triggered);
         button->click();
+        waitForRun(*form);
         EXPECT_EQ(triggered.count(), 1) << s.button.data();
 
         // A disabled command is disabled on both, and its button runs nothing.
@@ -668,7 +681,7 @@ TEST_F(MonteCarloFormTest, ImportConvertsAPerformanceFileIntoAPositionsFile) {
     const QString source = m_docs.path() + "/sys.perf";
     ASSERT_TRUE(writer.writeContainer(source));
     const QString target = m_docs.path() + "/out.txt";
-    form->setControlText(QStringLiteral("Edit_SysPerformance"), source);
+    form->settingsPanel()->setControlText(QStringLiteral("Edit_SysPerformance"), source);
 
     struct Asked {
         QString title;
@@ -702,7 +715,7 @@ TEST_F(MonteCarloFormTest, ImportConvertsAPerformanceFileIntoAPositionsFile) {
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(out.readAll(), QByteArray("30\r\n-55\r\n95\r\n"));
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(form->controlText(QStringLiteral("Edit_SysPerformance")), source);
+    EXPECT_EQ(form->settingsPanel()->controlText(QStringLiteral("Edit_SysPerformance")), source);
 
     // A source that does not exist: the reading message, and the target is left alone.
     answers = {m_docs.path() + "/missing.perf", target};

@@ -21,6 +21,7 @@
 #include "engine/RunStatistics.h"
 #include "settings/ControlNames.h"
 #include "settings/RunSummaryText.h"
+#include "support/RunWait.h"
 #include "ui/charts/ResultChart.h"
 #include "ui/commands/FilePickers.h"
 #include "ui/dialogs/AVMessageDlgForm.h"
@@ -28,6 +29,7 @@
 #include "ui/window/MonteCarloForm.h"
 #include "ui/window/ResultChartsPanel.h"
 #include "ui/window/RunSummaryPage.h"
+#include "ui/window/SettingsPanel.h"
 
 namespace {
 
@@ -141,9 +143,10 @@ class RunSummaryTest : public ::testing::Test {
         b->click();
     }
     void smallRun(int trials) {
-        m_form->setControlText(Ctl::Edit_Trials, QString::number(trials));
-        m_form->setControlText(Ctl::Edit_Trades, QStringLiteral("20"));
+        m_form->settingsPanel()->setControlText(Ctl::Edit_Trials, QString::number(trials));
+        m_form->settingsPanel()->setControlText(Ctl::Edit_Trades, QStringLiteral("20"));
         m_form->RunSimulation();
+        waitForRun(*m_form);
     }
 
     QTemporaryDir m_docs;
@@ -256,15 +259,16 @@ TEST_F(RunSummaryTest, CopyAndSaveAsCsvWriteTheSelectedRun) {
 
 // A run with the clock's seed, then Repeat this run and Start: the same trials again.
 TEST_F(RunSummaryTest, RepeatThisRunSetsTheSeedAndRepeatsTheRun) {
-    ASSERT_FALSE(m_form->isChecked(Ctl::CB_UseRandomSeed));
+    ASSERT_FALSE(m_form->settingsPanel()->isChecked(Ctl::CB_UseRandomSeed));
     smallRun(30);
     ASSERT_EQ(page()->runCount(), 1);
     const TRunOutcome first = *page()->shownRun();
 
     click(Ctl::Button_RepeatRun);
-    EXPECT_TRUE(m_form->isChecked(Ctl::CB_UseRandomSeed));
-    EXPECT_TRUE(m_form->isControlEnabled(Ctl::Edit_SeedValue));
-    EXPECT_EQ(m_form->controlText(Ctl::Edit_SeedValue), QString::number(first.seed));
+    EXPECT_TRUE(m_form->settingsPanel()->isChecked(Ctl::CB_UseRandomSeed));
+    EXPECT_TRUE(m_form->settingsPanel()->isControlEnabled(Ctl::Edit_SeedValue));
+    EXPECT_EQ(m_form->settingsPanel()->controlText(Ctl::Edit_SeedValue),
+              QString::number(first.seed));
 
     smallRun(30);
     ASSERT_EQ(page()->runCount(), 2);
@@ -405,12 +409,13 @@ TEST_F(RunSummaryTest, OriginalOrderLineOnEveryPercentileChartForTheLatestRunOnl
 // replay 100, -50, 30, 100. Its line, its equity and its row come from the engine.
 TEST_F(RunSummaryTest, ARunOfATextFileShowsItsOriginalOrderEverywhere) {
     click(Ctl::RB_Position_File);
-    m_form->setControlText(
+    m_form->settingsPanel()->setControlText(
         Ctl::Edit_PosFile,
         QStringLiteral(VARSOLO_SOURCE_DIR "/tests/cli/fixtures/3-positions.txt"));
-    m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("20"));
-    m_form->setControlText(Ctl::Edit_Trades, QStringLiteral("4"));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("20"));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Trades, QStringLiteral("4"));
     m_form->RunSimulation();
+    waitForRun(*m_form);
     ASSERT_TRUE(m_messages.empty()) << m_messages[0].toStdString();
 
     TResultChartsPanel* pages = m_form->resultPages();
@@ -431,8 +436,9 @@ TEST_F(RunSummaryTest, ARunOfATextFileShowsItsOriginalOrderEverywhere) {
 
     // Without bands the chart keeps the first run's; the line follows the newest run.
     click(Ctl::CB_EquityBands_Enable);
-    m_form->setControlText(Ctl::Edit_Sizing_Fixed, QStringLiteral("2"));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Sizing_Fixed, QStringLiteral("2"));
     m_form->RunSimulation();
+    waitForRun(*m_form);
     EXPECT_EQ(bands->noteText(), note);
     EXPECT_EQ(pages->chart(Ctl::Chart_EquityDistribution)->originalOrderValue(), 10360.0);
 }

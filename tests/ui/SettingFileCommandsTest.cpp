@@ -23,6 +23,7 @@
 #include "ui/dialogs/AVMessageDlgForm.h"
 #include "ui/support/DirectoryControl.h"
 #include "ui/window/MonteCarloForm.h"
+#include "ui/window/SettingsPanel.h"
 
 namespace {
 
@@ -95,7 +96,9 @@ class SettingFileCommandsTest : public ::testing::Test {
         return TDirectoryControl::Instance().DataFolder() + QStringLiteral("/Settings");
     }
     // The file SaveSettingFile writes for the window as it is now.
-    QByteArray expectedFile() const { return TSettingFile::toEntries(*m_form).toBytes(); }
+    QByteArray expectedFile() const {
+        return TSettingFile::toEntries(*m_form->settingsPanel()).toBytes();
+    }
     std::string caption() const { return m_form->windowHandle()->title().toStdString(); }
     static std::string captionFor(const QString& path) {
         return (QStringLiteral("Varsolo [") + path + QLatin1Char(']')).toStdString();
@@ -113,7 +116,7 @@ class SettingFileCommandsTest : public ::testing::Test {
 TEST_F(SettingFileCommandsTest, SaveWithoutACurrentFileAsksForOneAndTheCaptionNamesIt) {
     EXPECT_EQ(caption(), "Varsolo");
     const QString first = settingsFolder() + QStringLiteral("/first.ini");
-    m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("321"));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("321"));
 
     m_picks = {first};
     trigger(Ctl::Save1);
@@ -129,7 +132,7 @@ TEST_F(SettingFileCommandsTest, SaveWithoutACurrentFileAsksForOneAndTheCaptionNa
     EXPECT_EQ(caption(), captionFor(first));
 
     // With a current file, Save rewrites it at once: no dialog, no question.
-    m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("654"));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("654"));
     trigger(Ctl::Save1);
     EXPECT_EQ(m_dialogs.size(), 1u);
     EXPECT_TRUE(m_asked.empty());
@@ -216,16 +219,17 @@ TEST_F(SettingFileCommandsTest, OpenAsksToSaveTheCurrentFileFirst) {
     EXPECT_EQ(m_dialogs[0].selected, QString());
     EXPECT_EQ(m_dialogs[0].mode, QFileDialog::AcceptOpen);
     EXPECT_EQ(m_dialogs[0].filter, QString());
-    EXPECT_EQ(m_form->controlText(Ctl::Edit_Trades), QStringLiteral("250"));
-    EXPECT_EQ(m_form->controlText(Ctl::Edit_PosFile), QStringLiteral("a=b.txt"));
-    EXPECT_TRUE(m_form->isChecked(Ctl::RB_Position_File));
-    EXPECT_TRUE(m_form->isControlEnabled(Ctl::Edit_PosFile));  // the click rule ran
+    EXPECT_EQ(m_form->settingsPanel()->controlText(Ctl::Edit_Trades), QStringLiteral("250"));
+    EXPECT_EQ(m_form->settingsPanel()->controlText(Ctl::Edit_PosFile), QStringLiteral("a=b.txt"));
+    EXPECT_TRUE(m_form->settingsPanel()->isChecked(Ctl::RB_Position_File));
+    EXPECT_TRUE(
+        m_form->settingsPanel()->isControlEnabled(Ctl::Edit_PosFile));  // the click rule ran
     EXPECT_EQ(m_form->CurrentSettingFile(), stored);
     EXPECT_EQ(caption(), captionFor(stored));
     const QByteArray asRead = readAll(stored);
 
     // Cancel ends the command before any dialog; nothing is written.
-    m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("777"));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("777"));
     m_answers = {MsgResult::Cancel};
     trigger(Ctl::Open1);
     ASSERT_EQ(m_asked.size(), 1u);
@@ -244,12 +248,13 @@ TEST_F(SettingFileCommandsTest, OpenAsksToSaveTheCurrentFileFirst) {
     trigger(Ctl::Open1);
     EXPECT_EQ(m_dialogs.size(), 2u);
     EXPECT_EQ(readAll(stored), asRead);
-    EXPECT_EQ(m_form->controlText(Ctl::Edit_Trials), QStringLiteral("55"));
-    EXPECT_EQ(m_form->controlText(Ctl::Edit_Trades), QStringLiteral("100"));  // missing: default
+    EXPECT_EQ(m_form->settingsPanel()->controlText(Ctl::Edit_Trials), QStringLiteral("55"));
+    EXPECT_EQ(m_form->settingsPanel()->controlText(Ctl::Edit_Trades),
+              QStringLiteral("100"));  // missing: default
     EXPECT_EQ(m_form->CurrentSettingFile(), other);
 
     // Yes: the current file is rewritten before the dialog opens.
-    m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("888"));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("888"));
     QByteArray seenWhileOpen;
     m_whileDialogOpen = [&] { seenWhileOpen = readAll(other); };
     m_answers = {MsgResult::Yes};
@@ -264,7 +269,7 @@ TEST_F(SettingFileCommandsTest, AFileThatCannotBeReadChangesNothing) {
     m_picks = {current};
     trigger(Ctl::SaveAs1);
     const std::string captionBefore = caption();
-    m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("42"));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("42"));
 
     for (const QString& unreadable :
          {m_docs.path() + QStringLiteral("/missing.ini"), settingsFolder()}) {
@@ -272,7 +277,7 @@ TEST_F(SettingFileCommandsTest, AFileThatCannotBeReadChangesNothing) {
         m_answers = {MsgResult::No};
         m_picks = {unreadable};
         trigger(Ctl::Open1);
-        EXPECT_EQ(m_form->controlText(Ctl::Edit_Trials), QStringLiteral("42"));
+        EXPECT_EQ(m_form->settingsPanel()->controlText(Ctl::Edit_Trials), QStringLiteral("42"));
         EXPECT_EQ(m_form->CurrentSettingFile(), current);
         EXPECT_EQ(caption(), captionBefore);
     }
@@ -289,7 +294,7 @@ TEST_F(SettingFileCommandsTest, ClosingOffersToSaveAndCancelKeepsTheWindow) {
     m_picks = {current};
     trigger(Ctl::SaveAs1);
     const QByteArray saved = readAll(current);
-    m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("999"));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("999"));
 
     m_answers = {MsgResult::Cancel};
     EXPECT_FALSE(m_form->close());
@@ -333,7 +338,7 @@ TEST_F(SettingFileCommandsTest, ClosingWithNoAnswerOrNoCurrentFileWritesOnlyTheW
     m_picks = {current};
     trigger(Ctl::SaveAs1);
     const QByteArray saved = readAll(current);
-    m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("999"));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("999"));
     m_answers = {MsgResult::No};
     EXPECT_TRUE(m_form->close());
     EXPECT_EQ(m_asked.size(), 1u);

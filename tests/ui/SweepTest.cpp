@@ -26,6 +26,7 @@
 #include "engine/RunOutcome.h"
 #include "settings/ControlNames.h"
 #include "settings/FormRules.h"
+#include "support/RunWait.h"
 #include "ui/charts/QCustomPlotInclude.h"
 #include "ui/charts/ResultChart.h"
 #include "ui/commands/FilePickers.h"
@@ -36,6 +37,7 @@
 #include "ui/window/MonteCarloForm.h"
 #include "ui/window/ResultChartsPanel.h"
 #include "ui/window/RunSummaryPage.h"
+#include "ui/window/SettingsPanel.h"
 #include "ui/window/SweepPage.h"
 
 namespace {
@@ -71,8 +73,8 @@ class SweepTest : public ::testing::Test {
         m_form = std::make_unique<TMonteCarloForm>();
         m_form->show();
         QApplication::processEvents();
-        m_form->setControlText(Ctl::Edit_Trials, QStringLiteral("200"));
-        m_form->setControlText(Ctl::Edit_Trades, QStringLiteral("30"));
+        m_form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("200"));
+        m_form->settingsPanel()->setControlText(Ctl::Edit_Trades, QStringLiteral("30"));
     }
     void TearDown() override {
         TAVMessageDlgForm::setTestResponder({});
@@ -104,6 +106,7 @@ class SweepTest : public ::testing::Test {
             }
         });
         m_form->menuItem(Ctl::Sweep1)->trigger();
+        waitForRun(*m_form);
     }
 
     QTableWidget* table() const { return m_form->findChild<QTableWidget*>(Ctl::Grid_SweepPoints); }
@@ -119,8 +122,8 @@ class SweepTest : public ::testing::Test {
         return path;
     }
     void useTextFile(const QString& path) {
-        TFormRules::setFlag(*m_form, Ctl::RB_Position_File, true);
-        m_form->setControlText(Ctl::Edit_PosFile, path);
+        TFormRules::setFlag(*m_form->settingsPanel(), Ctl::RB_Position_File, true);
+        m_form->settingsPanel()->setControlText(Ctl::Edit_PosFile, path);
     }
 
     QTemporaryDir m_docs;
@@ -133,9 +136,11 @@ class SweepTest : public ::testing::Test {
 
 TEST_F(SweepTest, DialogSweepsASettingAndThePageShowsEveryPointWithTheBestMarked) {
     useTextFile(writePositions("gains.txt", {"150", "-100", "80", "-60", "200", "-120", "90"}));
-    TFormRules::setFlag(*m_form, Ctl::RB_Sizing_PercentRisk, true);
-    m_form->setControlText(Ctl::Edit_Sizing_PercentRisk_RiskPct, QStringLiteral("10"));
-    m_form->setControlText(Ctl::Edit_Sizing_PercentRisk_WorstLoss, QStringLiteral("100"));
+    TFormRules::setFlag(*m_form->settingsPanel(), Ctl::RB_Sizing_PercentRisk, true);
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Sizing_PercentRisk_RiskPct,
+                                            QStringLiteral("10"));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Sizing_PercentRisk_WorstLoss,
+                                            QStringLiteral("100"));
     sweep({"Sizing_PercentRisk_RiskPct", num(2, 0), num(12, 0), num(2.5, 1)});
     ASSERT_TRUE(m_messages.empty()) << m_messages[0].toStdString();
 
@@ -156,10 +161,11 @@ TEST_F(SweepTest, DialogSweepsASettingAndThePageShowsEveryPointWithTheBestMarked
 
     // A point is the run Start gives with that value and the sweep's seed.
     const qint32 seed = m_form->sweepPage()->sweep().seed;
-    TFormRules::setFlag(*m_form, Ctl::CB_UseRandomSeed, true);
-    m_form->setControlText(Ctl::Edit_SeedValue, QString::number(seed));
-    m_form->setControlText(Ctl::Edit_Sizing_PercentRisk_RiskPct, num(4.5, 1));
+    TFormRules::setFlag(*m_form->settingsPanel(), Ctl::CB_UseRandomSeed, true);
+    m_form->settingsPanel()->setControlText(Ctl::Edit_SeedValue, QString::number(seed));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Sizing_PercentRisk_RiskPct, num(4.5, 1));
     m_form->RunSimulation();
+    waitForRun(*m_form);
     const TRunOutcome* run = m_form->summaryPage()->shownRun();
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(cell(1, 1), num(run->percentile(TResultColumn::TerminalProfit, 50)));
@@ -187,6 +193,7 @@ TEST_F(SweepTest, RefusedValuesShowTheirMessageAndLeaveThePageAndChartsAlone) {
     sweep({"Trials", "100", "300", "100"});
     ASSERT_EQ(table()->rowCount(), 3);
     m_form->RunSimulation();
+    waitForRun(*m_form);
     m_form->resultPages()->setCurrentWidget(m_form->summaryPage());
     QCustomPlot* chart = m_form->sweepPage()->chart();
     const double firstValue = chart->graph(0)->data()->at(0)->value;
@@ -228,7 +235,7 @@ TEST_F(SweepTest, RefusedValuesShowTheirMessageAndLeaveThePageAndChartsAlone) {
 TEST_F(SweepTest, EscapeCancelsASweepAndLeavesThePageAlone) {
     sweep({"Trials", "100", "300", "100"});
     ASSERT_EQ(table()->rowCount(), 3);
-    m_form->setControlText(Ctl::Edit_Trades, QStringLiteral("1000"));
+    m_form->settingsPanel()->setControlText(Ctl::Edit_Trades, QStringLiteral("1000"));
     bool posted = false;
     QObject::connect(m_form->progressBar(), &QProgressBar::valueChanged, [&](int value) {
         if (value <= 0 || posted) return;
@@ -310,6 +317,7 @@ TEST_F(SweepTest, DependenceDiagnosticsOfAnOrderedSourceAndOfTheStaticModel) {
     // 4 x 3 / 7, Z = -3 / sqrt(12 / 7) = -2.29, p = 0.022: dependent.
     useTextFile(writePositions("ordered.txt", {"1", "1", "1", "1", "-1", "-1", "-1", "-1"}));
     m_form->RunSimulation();
+    waitForRun(*m_form);
     ASSERT_TRUE(m_messages.empty()) << m_messages[0].toStdString();
     const QString shown = m_form->findChild<TDependenceView*>(Ctl::Label_Dependence)->text();
     const QStringList expected = {
@@ -329,17 +337,19 @@ TEST_F(SweepTest, DependenceDiagnosticsOfAnOrderedSourceAndOfTheStaticModel) {
     EXPECT_TRUE(summary.contains("Resampling: Replacement"));
 
     // A Blocks run names the L it used.
-    m_form->setControlText(Ctl::Combo_Resampling, "Blocks");
-    m_form->setControlText(Ctl::Edit_BlockLength, "3");
+    m_form->settingsPanel()->setControlText(Ctl::Combo_Resampling, "Blocks");
+    m_form->settingsPanel()->setControlText(Ctl::Edit_BlockLength, "3");
     m_form->RunSimulation();
+    waitForRun(*m_form);
     EXPECT_TRUE(m_form->findChild<TDependenceView*>(Ctl::Label_SummaryDependence)
                     ->text()
                     .contains("Resampling: Blocks, mean block length " + num(3)));
 
     // The static model has no order to test.
-    m_form->setControlText(Ctl::Combo_Resampling, "Replacement");
-    TFormRules::setFlag(*m_form, Ctl::RB_Position_StaticModel, true);
+    m_form->settingsPanel()->setControlText(Ctl::Combo_Resampling, "Replacement");
+    TFormRules::setFlag(*m_form->settingsPanel(), Ctl::RB_Position_StaticModel, true);
     m_form->RunSimulation();
+    waitForRun(*m_form);
     for (QLatin1String name : {Ctl::Label_Dependence, Ctl::Label_SummaryDependence}) {
         const QString text = m_form->findChild<TDependenceView*>(name)->text();
         EXPECT_TRUE(text.startsWith("The source has no order (static model)")) << name.data();

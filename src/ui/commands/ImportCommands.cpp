@@ -1,8 +1,9 @@
 #include "ui/commands/ImportCommands.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include "engine/PlatformLink.h"
 #include "platformfiles/PerformanceFileImport.h"
-#include "platformlink/ChartSystemImport.h"
 #include "settings/ControlNames.h"
 #include "settings/SettingsForm.h"
 #include "ui/commands/FilePickers.h"
@@ -16,7 +17,17 @@ TImportCommands::TImportCommands(QWidget* window, const TSettingsForm& form, TFi
       m_form(form),
       m_pickers(pickers),
       m_platform(platform),
-      m_selector(selector) {}
+      m_selector(selector) {
+    connect(&m_import, &QFutureWatcher<TChartSystemImport::Result>::finished, this,
+            &TImportCommands::importDone);
+}
+
+TImportCommands::~TImportCommands() { waitForImport(); }
+
+void TImportCommands::waitForImport() {
+    m_import.disconnect(this);
+    m_import.waitForFinished();
+}
 
 // Starts where the performance edit points; the data source settings are left as they are
 // and a successful import says nothing.
@@ -42,6 +53,7 @@ void TImportCommands::ConvertCorvantisSystemPerformanceFile1Click() {
 // The selector starts from the data source's chart and system, which the import leaves as they
 // are. The save dialog does not ask before replacing a file.
 void TImportCommands::ImportCorvantisChartSystemPositionsData1Click() {
+    if (importing()) return;
     if (!m_platform.isCorvantisRunning()) {
         AVMessageDlg(QLatin1String(TChartSystemImport::NotRunning), MessageKind::Information,
                      MsgButton::Cancel, owner());
@@ -60,9 +72,17 @@ void TImportCommands::ImportCorvantisChartSystemPositionsData1Click() {
                                     TDirectoryControl::DataBase, {QStringLiteral("Positions")}),
                                 QString());
     if (target.isEmpty()) return;
-    const TChartSystemImport::Result result =
-        TChartSystemImport::run(m_platform, chart, system, target);
-    if (!result.ok) {
+    TPlatformLink& platform = m_platform;
+    m_importing = true;
+    m_import.setFuture(QtConcurrent::run([&platform, chart, system, target] {
+        return TChartSystemImport::run(platform, chart, system, target);
+    }));
+}
+
+void TImportCommands::importDone() {
+    const TChartSystemImport::Result result = m_import.result();
+    m_importing = false;
+    if (!result.ok)
         AVMessageDlg(result.message, MessageKind::Information, MsgButton::Abort, owner());
-    }
+    Q_EMIT importFinished();
 }

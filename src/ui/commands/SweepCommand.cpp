@@ -16,7 +16,11 @@ TSweepCommand::TSweepCommand(QWidget* window, TSettingsForm& form, TSweepPage& p
 void TSweepCommand::Sweep1Click() {
     TSweepSpec spec;
     if (!m_dialog->ask(m_form, owner(), spec)) return;
-    const TSweepOutcome sweep = TSettingsSweep::run(m_form, spec, m_platform);
+    TSettingsSweep::start(m_form, spec, m_platform, 0, nullptr,
+                          [this, spec](TSweepOutcome sweep) { showSweep(spec, sweep); });
+}
+
+void TSweepCommand::showSweep(const TSweepSpec& spec, const TSweepOutcome& sweep) {
     if (sweep.cancelled) {
         m_form.setProgress(0);
         Q_EMIT sweepCancelled(sweep.message);

@@ -4,13 +4,16 @@
 // refused value is shown as a run's refusals are (an error message over the window) and the
 // page keeps the sweep it had. Like Start it runs through the form's runTrials, so the window
 // takes no other command until it is done or cancelled; a cancelled sweep leaves the page as it
-// was. The dialog is made with the command and belongs to the window.
+// was. Sweep1Click returns once the sweep is under way; the page, the message or the signals
+// come when it is done. The dialog is made with the command and belongs to the window.
 #include "ui/commands/WindowCommands.h"
 
 class TPlatformLink;
 class TSettingsForm;
 class TSweepDialog;
 class TSweepPage;
+struct TSweepOutcome;
+struct TSweepSpec;
 
 class TSweepCommand : public TWindowCommands {
     Q_OBJECT
@@ -31,6 +34,8 @@ class TSweepCommand : public TWindowCommands {
     void sweepCancelled(const QString& note);
 
   private:
+    void showSweep(const TSweepSpec& spec, const TSweepOutcome& sweep);
+
     TSettingsForm& m_form;
     TSweepPage& m_page;
     TPlatformLink* m_platform;

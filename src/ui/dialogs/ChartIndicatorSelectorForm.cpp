@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "lookandfeel/asWindowSizeAdjuster.h"
 #include "platformlink/DBusPlatformLink.h"
@@ -81,6 +82,9 @@ TChartIndicatorSelectorForm::TChartIndicatorSelectorForm(TDBusPlatformLink& link
             &TChartIndicatorSelectorForm::LB_IndicatorsClick);
     connect(m_ok, &QPushButton::clicked, this, &TChartIndicatorSelectorForm::BB_OKClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_platformThread.setMaxThreadCount(1);
+    connect(&m_fill, &QFutureWatcher<Lists>::finished, this,
+            &TChartIndicatorSelectorForm::showLists);
 
     setFixedSize(ClientWidth, ClientHeight);
     TasWindowSizeAdjuster::Instance().AdjustWindowSize(this);
@@ -101,13 +105,15 @@ MessageResult TChartIndicatorSelectorForm::ShowSelector(QWidget* owner) {
     }
     if (owner != nullptr) move(CenteredOn(owner->frameGeometry(), frameGeometry().size()));
     if (m_responder) {
-        setResult(QDialog::Rejected);
-        show();
-        m_responder(*this);
-        if (isVisible()) reject();
-    } else {
-        exec();
+        connect(
+            this, &TChartIndicatorSelectorForm::listsFilled, this,
+            [this] {
+                m_responder(*this);
+                if (isVisible()) reject();
+            },
+            Qt::SingleShotConnection);
     }
+    exec();
     return result() == QDialog::Accepted ? MsgResult::OK : MsgResult::Cancel;
 }
 
@@ -122,24 +128,57 @@ void TChartIndicatorSelectorForm::SetSystem(const QString& text) {
     m_indicatorEdit->setText(text);
 }
 
-void TChartIndicatorSelectorForm::FillChartList() {
-    const QSignalBlocker quiet(m_charts);
-    m_charts->clear();
-    QStringList names;
-    m_link.chartNames(names);
-    m_charts->addItems(names);
-    selectRow(m_charts, [&](int row) { return names[row] == m_selectedChart; });
+void TChartIndicatorSelectorForm::FillChartList() { askLists(true); }
+
+void TChartIndicatorSelectorForm::FillSystemList() { askLists(false); }
+
+// A newer question replaces the one under way, whose answer is then dropped; the charts stay
+// asked for when either question asked for them.
+void TChartIndicatorSelectorForm::askLists(bool withCharts) {
+    m_askCharts = withCharts || (filling() && m_askCharts);
+    const QSignalBlocker quietCharts(m_charts);
+    const QSignalBlocker quietSystems(m_indicators);
+    if (m_askCharts) m_charts->clear();
+    m_indicators->clear();
+    TDBusPlatformLink& link = m_link;
+    const QString chart = m_selectedChart;
+    const bool charts = m_askCharts;
+    m_filling = true;
+    m_fill.setFuture(QtConcurrent::run(&m_platformThread, [&link, chart, charts] {
+        Lists lists;
+        lists.withCharts = charts;
+        if (charts) link.chartNames(lists.charts);
+        link.systemNames(chart, lists.systems);
+        return lists;
+    }));
 }
 
-void TChartIndicatorSelectorForm::FillSystemList() {
-    const QSignalBlocker quiet(m_indicators);
-    m_indicators->clear();
-    QStringList names;
-    m_link.systemNames(m_selectedChart, names);
-    m_indicators->addItems(names);
+void TChartIndicatorSelectorForm::showLists() {
+    const Lists lists = m_fill.result();
+    m_filling = false;
+    m_askCharts = false;
+    if (lists.withCharts) {
+        {
+            const QSignalBlocker quiet(m_charts);
+            m_charts->clear();
+            m_charts->addItems(lists.charts);
+        }
+        selectRow(m_charts, [&](int row) { return lists.charts[row] == m_selectedChart; });
+    }
+    {
+        const QSignalBlocker quiet(m_indicators);
+        m_indicators->clear();
+        m_indicators->addItems(lists.systems);
+    }
     selectRow(m_indicators, [&](int row) {
-        return TDBusPlatformLink::systemText(row, names[row]) == m_selectedSystem;
+        return TDBusPlatformLink::systemText(row, lists.systems[row]) == m_selectedSystem;
     });
+    Q_EMIT listsFilled();
+}
+
+void TChartIndicatorSelectorForm::waitForLists() {
+    m_fill.disconnect(this);
+    m_platformThread.waitForDone();
 }
 
 void TChartIndicatorSelectorForm::showEvent(QShowEvent* event) {
@@ -150,7 +189,6 @@ void TChartIndicatorSelectorForm::showEvent(QShowEvent* event) {
 // OK comes first in the tab order and takes the focus.
 void TChartIndicatorSelectorForm::FormShow() {
     FillChartList();
-    FillSystemList();
     m_ok->setFocus();
 }
 

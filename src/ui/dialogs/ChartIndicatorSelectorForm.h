@@ -3,10 +3,16 @@
 // platform and the systems of the chosen chart, which hands back one chart name and one system
 // text ("[index] name", the index telling apart systems of the same name). One instance lives
 // as long as the main window, so the chosen values and the two read-only edits keep their texts
-// from one showing to the next; the lists are asked of the platform afresh at every showing. A
-// platform call that fails leaves its list empty or partly filled, without a message.
+// from one showing to the next; the lists are asked of the platform afresh at every showing. The
+// platform is asked on a worker thread, one question at a time, and the lists filled from the
+// answer in a slot, so the dialog stays responsive while the platform takes its time; a list
+// stays empty until its answer has come. A platform call that fails leaves its list empty or
+// partly filled, without a message.
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QString>
+#include <QStringList>
+#include <QThreadPool>
 #include <functional>
 
 #include "common/MessageTypes.h"
@@ -20,8 +26,8 @@ class TDBusPlatformLink;
 class TChartIndicatorSelectorForm : public QDialog {
     Q_OBJECT
   public:
-    // Plays the user in tests: called with the dialog shown (not modal); what it clicks decides
-    // the result, and a dialog it leaves open counts as cancelled.
+    // Plays the user in tests: called with the dialog shown and its lists filled; what it clicks
+    // decides the result, and a dialog it leaves open counts as cancelled.
     using Responder = std::function<void(TChartIndicatorSelectorForm&)>;
 
     static constexpr int ClientWidth = 526;  // at 96 dpi
@@ -37,8 +43,14 @@ class TChartIndicatorSelectorForm : public QDialog {
 
     void SetChart(const QString& name);  // chosen chart, its edit, then FillSystemList
     void SetSystem(const QString& text);
-    void FillChartList();
+    void FillChartList();   // the charts, and the systems of SelectedChart
     void FillSystemList();  // the systems of SelectedChart
+
+    // A question to the platform is under way; listsFilled comes when its answer is shown.
+    bool filling() const { return m_filling; }
+    // Waits for the questions under way, dropping their answers (the window's end, before the
+    // platform link goes).
+    void waitForLists();
 
     const QString& SelectedChart() const { return m_selectedChart; }
     const QString& SelectedSystem() const { return m_selectedSystem; }
@@ -62,13 +74,29 @@ class TChartIndicatorSelectorForm : public QDialog {
     void LB_IndicatorsClick();
     void BB_OKClick();
 
+  Q_SIGNALS:
+    // The lists asked for last show the platform's answer.
+    void listsFilled();
+
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
+    struct Lists {
+        bool withCharts = false;
+        QStringList charts;
+        QStringList systems;
+    };
+
     void FormShow();
+    void askLists(bool withCharts);
+    void showLists();
 
     TDBusPlatformLink& m_link;
+    QThreadPool m_platformThread;  // one thread: the questions in turn
+    QFutureWatcher<Lists> m_fill;
+    bool m_filling = false;    // a question is asked and its answer not yet shown
+    bool m_askCharts = false;  // the question under way includes the charts
     QString m_selectedChart;
     QString m_selectedSystem;
     bool m_reportNotRunning = true;

@@ -4,14 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QProgressBar>
-#include <QTimer>
 #include <QWindow>
-#include <exception>
-#include <system_error>
-#include <thread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 namespace {
 constexpr int kTickMs = 50;
@@ -28,61 +25,63 @@ Qt::WindowType windowType(QObject* object) {
 
 TBackgroundRun::TBackgroundRun(QProgressBar& bar, QAbstractButton& cancel, QObject* parent)
     : QObject(parent), m_bar(bar), m_cancel(cancel) {
+    m_worker.setMaxThreadCount(1);
     m_cancel.setEnabled(false);
     connect(&m_cancel, &QAbstractButton::clicked, this, &TBackgroundRun::requestStop);
+    connect(&m_watcher, &QFutureWatcher<void>::finished, this, &TBackgroundRun::workFinished);
+    m_timer.setInterval(kTickMs);
+    connect(&m_timer, &QTimer::timeout, this, &TBackgroundRun::tick);
+}
+
+// The widgets may be gone by now: the work is only stopped and waited for.
+TBackgroundRun::~TBackgroundRun() {
+    m_stop.store(true);
+    m_watcher.waitForFinished();
 }
 
 void TBackgroundRun::requestStop() {
     if (m_busy) m_stop.store(true);
 }
 
-void TBackgroundRun::run(const TSettingsForm::TrialWork& work) {
+void TBackgroundRun::stopAndWait() {
+    if (!m_busy) return;
+    m_stop.store(true);
+    m_watcher.waitForFinished();
+    m_done = nullptr;
+    m_failure = nullptr;
+    workFinished();
+}
+
+void TBackgroundRun::run(const TSettingsForm::TrialWork& work,
+                         const TSettingsForm::TrialsDone& done) {
     if (m_busy) {
         const std::atomic<bool> stopped{true};
         work(stopped, [](int) {});
+        done();
         return;
     }
     m_busy = true;
     m_longRun = false;
     m_stop.store(false);
     m_progress.store(-1);
+    m_failure = nullptr;
+    m_done = done;
     qApp->installEventFilter(this);
     lockActions(true);
-
-    QEventLoop loop;
-    std::atomic<bool> done{false};
-    std::exception_ptr failure;
-    const auto body = [&] {
+    m_timer.start();
+    m_watcher.setFuture(QtConcurrent::run(&m_worker, [this, work] {
         try {
             work(m_stop, [this](int percent) { m_progress.store(percent); });
         } catch (...) {
-            failure = std::current_exception();
+            m_failure = std::current_exception();
         }
-        done.store(true);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    };
-    std::thread worker;
-    try {
-        worker = std::thread(body);
-    } catch (const std::system_error&) {
-    }
-    if (worker.joinable()) {
-        QTimer timer;
-        connect(&timer, &QTimer::timeout, this, &TBackgroundRun::tick);
-        timer.start(kTickMs);
-        loop.exec();
-        // The loop also ends when the application quits: the work is then stopped.
-        if (!done.load()) m_stop.store(true);
-        worker.join();
-    } else {
-        try {
-            runHere(work);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    lockActions(false);
+    }));
+}
 
+void TBackgroundRun::workFinished() {
+    if (!m_busy) return;
+    m_timer.stop();
+    lockActions(false);
     qApp->removeEventFilter(this);
     if (m_longRun) {
         m_cancel.setEnabled(false);
@@ -91,17 +90,12 @@ void TBackgroundRun::run(const TSettingsForm::TrialWork& work) {
     const int last = m_progress.load();
     if (last >= 0) m_bar.setValue(last);
     m_busy = false;
+    const TSettingsForm::TrialsDone done = std::move(m_done);
+    m_done = nullptr;
+    const std::exception_ptr failure = std::exchange(m_failure, nullptr);
+    if (!failure && done) done();
+    Q_EMIT finished();
     if (failure) std::rethrow_exception(failure);
-}
-
-// Without a thread of its own the work runs here, the bar repainted at each step; only the
-// stop flag is left of cancelling then.
-void TBackgroundRun::runHere(const TSettingsForm::TrialWork& work) {
-    work(m_stop, [this](int percent) {
-        m_progress.store(percent);
-        m_bar.setValue(percent);
-        m_bar.repaint();
-    });
 }
 
 void TBackgroundRun::lockActions(bool lock) {

@@ -3,24 +3,17 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "common/DecimalSeparator.h"
 #include "lookandfeel/asWindowSizeAdjuster.h"
 #include "lookandfeel/asXPThemeSupportTool.h"
 #include "platformlink/DBusPlatformLink.h"
 #include "settings/ControlNames.h"
-#include "settings/RunStatusText.h"
-#include "settings/SettingsRun.h"
 #include "ui/commands/ChartOutputCommands.h"
 #include "ui/commands/ChartSystemSelector.h"
 #include "ui/commands/EstimatorCommand.h"
@@ -28,19 +21,19 @@
 #include "ui/commands/HelpCommands.h"
 #include "ui/commands/ImportCommands.h"
 #include "ui/commands/RecentFiles.h"
+#include "ui/commands/RunCommands.h"
 #include "ui/commands/SettingFileCommands.h"
 #include "ui/commands/SweepCommand.h"
 #include "ui/dialogs/ChartIndicatorSelectorForm.h"
-#include "ui/support/ActionButton.h"
 #include "ui/support/DirectoryControl.h"
 #include "ui/window/BackgroundRun.h"
-#include "ui/window/BannerWidget.h"
 #include "ui/window/ControlTooltips.h"
 #include "ui/window/KeyboardShortcuts.h"
 #include "ui/window/ResultChartsPanel.h"
 #include "ui/window/RunSummaryPage.h"
 #include "ui/window/SettingsPanel.h"
 #include "ui/window/SweepPage.h"
+#include "ui/window/TopPanel.h"
 #include "ui/window/WindowState.h"
 
 namespace {
@@ -48,7 +41,6 @@ constexpr int kClientWidth = 754;
 constexpr int kClientHeight = 426;
 constexpr int kMinimumWidth = 762;
 constexpr int kMinimumHeight = 480;
-constexpr int kTopPanelHeight = 105;
 }  // namespace
 
 TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
@@ -72,7 +64,8 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(buildTopPanel());
+    m_top = new TTopPanel([this](QLatin1String n) { return menuItem(n); }, central);
+    layout->addWidget(m_top);
 
     auto* chartPanel = new QWidget(central);
     chartPanel->setObjectName(Ctl::Panel_Chart);
@@ -87,21 +80,30 @@ TMonteCarloForm::TMonteCarloForm(QWidget* parent, TDBusPlatformLink* platform)
     TKeyboardShortcuts::Install(menuBar(), m_pages,
                                 [this](QLatin1String n) { return menuItem(n); });
 
-    m_settings->setProgressBar(m_progress);
-    m_background = new TBackgroundRun(*m_progress, *m_cancel, this);
+    m_settings->setProgressBar(progressBar());
+    m_background = new TBackgroundRun(*progressBar(), *cancelButton(), this);
     m_background->setLockedActions(m_menuItems.values());
+    m_settings->setTrialRunner(m_background);
+    m_run = new TRunCommands(this, *m_settings, *m_pages, *m_summary, *m_sweepPage, *m_background,
+                             m_platform);
+    connect(m_run, &TRunCommands::statusNote, this, &TMonteCarloForm::showStatusNote);
     connect(m_settings, &TSettingsPanel::frontRequested, this,
             [this] { m_pages->setCurrentWidget(m_settings); });
     connect(m_sweep, &TSweepCommand::sweepShown, this,
             [this] { m_pages->setCurrentWidget(m_sweepPage); });
-    connect(m_sweep, &TSweepCommand::sweepCancelled, this,
-            [this](const QString& note) { statusBar()->showMessage(note); });
+    connect(m_sweep, &TSweepCommand::sweepCancelled, this, &TMonteCarloForm::showStatusNote);
     connectSettingsButtons();
     TControlTooltips::apply(this);
     FormCreate();
 }
 
-TMonteCarloForm::~TMonteCarloForm() = default;
+// The run's continuation would use the widgets about to go, an import or the selector's
+// questions the platform link.
+TMonteCarloForm::~TMonteCarloForm() {
+    m_background->stopAndWait();
+    m_import->waitForImport();
+    m_selector->waitForLists();
+}
 
 void TMonteCarloForm::createCommands() {
     m_pickers = new TFilePickers(this, *m_settings);
@@ -114,7 +116,7 @@ void TMonteCarloForm::createCommands() {
     m_import = new TImportCommands(this, *m_settings, *m_pickers, *m_platform, *m_selector);
     m_summary = new TRunSummaryPage(*m_settings, *m_pickers);
     m_sweepPage = new TSweepPage(*m_pickers);
-    m_sweep = new TSweepCommand(this, *this, *m_sweepPage, m_platform);
+    m_sweep = new TSweepCommand(this, *m_settings, *m_sweepPage, m_platform);
 }
 
 void TMonteCarloForm::buildMenu() {
@@ -155,8 +157,7 @@ void TMonteCarloForm::buildMenu() {
     m_recent = new TRecentFiles(file, nullptr, this);
     connect(m_recent, &TRecentFiles::openRequested, m_settingFiles,
             &TSettingFileCommands::OpenFile);
-    connect(m_recent, &TRecentFiles::statusNote, this,
-            [this](const QString& note) { statusBar()->showMessage(note); });
+    connect(m_recent, &TRecentFiles::statusNote, this, &TMonteCarloForm::showStatusNote);
     file->addSeparator();
     addCommand(file, Ctl::PrinterSetup1, QStringLiteral("Printer Setup ..."), m_chartOutput,
                &TChartOutputCommands::PrinterSetup1Click);
@@ -216,59 +217,6 @@ void TMonteCarloForm::buildMenu() {
                &THelpCommands::ArdenvaleHomePage1Click);
     addCommand(help, Ctl::About1, QStringLiteral("About Varsolo ..."), m_help,
                &THelpCommands::About1Click);
-}
-
-QWidget* TMonteCarloForm::buildTopPanel() {
-    auto* panel = new QFrame;
-    panel->setObjectName(Ctl::Panel_Top);
-    panel->setFixedHeight(kTopPanelHeight);
-    auto* layout = new QHBoxLayout(panel);
-    layout->setContentsMargins(6, 5, 5, 5);
-    layout->setSpacing(8);
-
-    auto* frame = new QFrame(panel);
-    frame->setObjectName(Ctl::Frame_RunButtons);
-    frame->setFrameShape(QFrame::StyledPanel);
-    auto* grid = new QGridLayout(frame);
-    grid->setContentsMargins(6, 6, 6, 6);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    // Each button stands for its menu item's action.
-    auto makeButton = [&](QLatin1String name, QLatin1String item, const QString& caption, int row,
-                          int col) {
-        auto* b = new TActionButton(menuItem(item), caption, frame);
-        b->setObjectName(name);
-        b->setMinimumWidth(96);
-        grid->addWidget(b, row, col);
-    };
-    makeButton(Ctl::Button_Start, Ctl::Start1, QStringLiteral("Start"), 0, 0);
-    makeButton(Ctl::Button_Clear, Ctl::Clear1, QStringLiteral("Clear All"), 0, 1);
-    makeButton(Ctl::Button_Print, Ctl::Print1, QStringLiteral("Print Chart"), 1, 0);
-    makeButton(Ctl::Button_Copy2Clipboard, Ctl::CopyChartToClipboard1, QStringLiteral("Copy Chart"),
-               1, 1);
-    m_progress = new QProgressBar(frame);
-    m_progress->setObjectName(Ctl::PB_TrialRun);
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(14);
-    // Enabled only while a run or sweep is under way (TBackgroundRun).
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), frame);
-    m_cancel->setObjectName(Ctl::Button_Cancel);
-    m_cancel->setFocusPolicy(Qt::NoFocus);
-    m_cancel->setFixedHeight(20);
-    auto* runRow = new QHBoxLayout;
-    runRow->setSpacing(6);
-    runRow->addWidget(m_progress, 1, Qt::AlignVCenter);
-    runRow->addWidget(m_cancel);
-    grid->addLayout(runRow, 2, 0, 1, 2);
-    layout->addWidget(frame);
-    layout->addStretch(1);
-
-    m_banner = new TBannerWidget(panel);
-    m_banner->setObjectName(Ctl::Image_Ardenvale);
-    layout->addWidget(m_banner, 0, Qt::AlignVCenter);
-    return panel;
 }
 
 void TMonteCarloForm::connectSettingsButtons() {
@@ -392,61 +340,19 @@ QAction* TMonteCarloForm::menuItem(const QString& name) const { return m_menuIte
 
 TSettingsPager* TMonteCarloForm::settingsPager() const { return m_settings->pager(); }
 
-QString TMonteCarloForm::controlText(const QString& name) const {
-    return m_settings->controlText(name);
-}
+QProgressBar* TMonteCarloForm::progressBar() const { return m_top->progressBar(); }
 
-void TMonteCarloForm::setControlText(const QString& name, const QString& text) {
-    m_settings->setControlText(name, text);
-}
+QPushButton* TMonteCarloForm::cancelButton() const { return m_top->cancelButton(); }
 
-bool TMonteCarloForm::isChecked(const QString& name) const { return m_settings->isChecked(name); }
+void TMonteCarloForm::RunSimulation() { m_run->RunSimulation(); }
 
-void TMonteCarloForm::setCheckedRaw(const QString& name, bool checked) {
-    m_settings->setCheckedRaw(name, checked);
-}
+void TMonteCarloForm::Button_StartClick() { m_run->Button_StartClick(); }
 
-bool TMonteCarloForm::isControlEnabled(const QString& name) const {
-    return m_settings->isControlEnabled(name);
-}
-
-void TMonteCarloForm::setControlEnabled(const QString& name, bool enabled) {
-    m_settings->setControlEnabled(name, enabled);
-}
-
-void TMonteCarloForm::focusAndSelect(const QString& name) { m_settings->focusAndSelect(name); }
-
-MessageResult TMonteCarloForm::showMessage(const QString& text, MessageKind kind,
-                                           MessageButtons buttons, MessageButtons defaultButton) {
-    return m_settings->showMessage(text, kind, buttons, defaultButton);
-}
-
-void TMonteCarloForm::setProgress(int percent) { m_settings->setProgress(percent); }
-
-void TMonteCarloForm::runTrials(const TrialWork& work) { m_background->run(work); }
-
-void TMonteCarloForm::RunSimulation() {
-    if (m_background->busy()) return;
-    TRunOutcome outcome = TSettingsRun::run(*this, m_platform);
-    statusBar()->showMessage(TRunStatusText::of(outcome, TDecimalSeparator::system()));
-    if (outcome.status == TRunOutcome::Status::Cancelled) setProgress(0);
-    if (outcome.status != TRunOutcome::Status::Done) return;
-    m_pages->PublishRun(outcome);
-    const QString settings = TRunSummaryPage::settingsLine(*m_settings, outcome);
-    m_summary->addRun(std::move(outcome), settings);
-    // From the settings the figures are what one wants next; a chart in front stays.
-    if (m_pages->currentWidget() == m_settings) m_pages->setCurrentWidget(m_summary);
-}
-
-void TMonteCarloForm::Button_StartClick() { RunSimulation(); }
-
-void TMonteCarloForm::Button_ClearClick() {
-    m_pages->ClearAllCharts();
-    m_summary->clearRuns();
-    m_sweepPage->clearSweep();
-}
+void TMonteCarloForm::Button_ClearClick() { m_run->Button_ClearClick(); }
 
 void TMonteCarloForm::Exi1Click() { close(); }
+
+void TMonteCarloForm::showStatusNote(const QString& note) { statusBar()->showMessage(note); }
 
 void TMonteCarloForm::MI_ShowtitleClick() {
     m_showTitle->setChecked(!m_showTitle->isChecked());

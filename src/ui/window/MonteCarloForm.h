@@ -1,23 +1,21 @@
 #pragma once
 // The program's main window: the menus, the run buttons and progress bar, the settings page,
 // the result charts and the command families behind the menus and buttons. It owns all of
-// them and wires them together. It is the TSettingsForm the engine reads the settings through,
-// answered by its settings page. One instance lives for the whole program; closing it offers to
-// save the current setting file, and unless the user cancels writes "Startup.ini" (failures to
-// read or write that file are silent). It owns the chart and system selector and, unless given
-// one, the link to the running platform on the session bus.
+// them and wires them together; its settings page is the TSettingsForm the engine reads the
+// settings through, its trials running on the window's worker thread (TBackgroundRun). One
+// instance lives for the whole program; closing it offers to save the current setting file,
+// and unless the user cancels writes "Startup.ini" (failures to read or write that file are
+// silent). It owns the chart and system selector and, unless given one, the link to the
+// running platform on the session bus.
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <memory>
 
-#include "settings/SettingsForm.h"
-
 class QAction;
 class QProgressBar;
 class QPushButton;
 class TBackgroundRun;
-class TBannerWidget;
 class TChartIndicatorSelectorForm;
 class TChartOutputCommands;
 class TChartSystemSelector;
@@ -27,6 +25,7 @@ class TFilePickers;
 class THelpCommands;
 class TImportCommands;
 class TRecentFiles;
+class TRunCommands;
 class TResultChartsPanel;
 class TRunSummaryPage;
 class TSettingFileCommands;
@@ -34,30 +33,17 @@ class TSettingsPager;
 class TSettingsPanel;
 class TSweepCommand;
 class TSweepPage;
+class TTopPanel;
 
-class TMonteCarloForm : public QMainWindow, public TSettingsForm {
+class TMonteCarloForm : public QMainWindow {
     Q_OBJECT
   public:
     // platform, when given, must outlive the window (tests hand in a link to their own bus).
     explicit TMonteCarloForm(QWidget* parent = nullptr, TDBusPlatformLink* platform = nullptr);
     ~TMonteCarloForm() override;
 
-    // TSettingsForm: controls by object name; unknown names read empty and ignore writes.
-    QString controlText(const QString& name) const override;
-    void setControlText(const QString& name, const QString& text) override;
-    bool isChecked(const QString& name) const override;
-    void setCheckedRaw(const QString& name, bool checked) override;
-    bool isControlEnabled(const QString& name) const override;
-    void setControlEnabled(const QString& name, bool enabled) override;
-    void focusAndSelect(const QString& name) override;
-    MessageResult showMessage(const QString& text, MessageKind kind, MessageButtons buttons,
-                              MessageButtons defaultButton) override;
-    void setProgress(int percent) override;
-    // On a thread of its own, the window kept drawn and cancellable (TBackgroundRun).
-    void runTrials(const TrialWork& work) override;
-
-    // Runs the simulation on the current settings and draws a finished run on the charts; a
-    // cancelled run draws nothing. Does nothing while a run or sweep is under way.
+    // Runs the simulation on the current settings and, once it is done, draws a finished run on
+    // the charts; a cancelled run draws nothing. Does nothing while a run or sweep is under way.
     void RunSimulation();
     void LoadWindowState();
     void SaveWindowState();
@@ -79,12 +65,13 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     TSweepCommand* sweepCommand() const { return m_sweep; }
     TSettingsPanel* settingsPanel() const { return m_settings; }
     TSettingsPager* settingsPager() const;
-    QProgressBar* progressBar() const { return m_progress; }
-    QPushButton* cancelButton() const { return m_cancel; }
+    QProgressBar* progressBar() const;
+    QPushButton* cancelButton() const;
     TBackgroundRun* backgroundRun() const { return m_background; }
     TFilePickers* filePickers() const { return m_pickers; }
     TChartOutputCommands* chartOutput() const { return m_chartOutput; }
     TRecentFiles* recentFiles() const { return m_recent; }
+    TImportCommands* importCommands() const { return m_import; }
     TChartIndicatorSelectorForm* chartIndicatorSelector() const { return m_selector; }
     TDBusPlatformLink& platformLink() const { return *m_platform; }
 
@@ -104,8 +91,8 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     void FormShow();
     void createCommands();
     void buildMenu();
-    QWidget* buildTopPanel();
     void connectSettingsButtons();
+    void showStatusNote(const QString& note);
 
     QString m_programFolder;
     QString m_currentSettingFile;
@@ -116,10 +103,8 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     TResultChartsPanel* m_pages = nullptr;
     TRunSummaryPage* m_summary = nullptr;
     TSweepPage* m_sweepPage = nullptr;
-    QProgressBar* m_progress = nullptr;
-    QPushButton* m_cancel = nullptr;
+    TTopPanel* m_top = nullptr;
     TBackgroundRun* m_background = nullptr;
-    TBannerWidget* m_banner = nullptr;
     QAction* m_showTitle = nullptr;
     QAction* m_showLegend = nullptr;
     QAction* m_legendOutside = nullptr;
@@ -134,6 +119,7 @@ class TMonteCarloForm : public QMainWindow, public TSettingsForm {
     TImportCommands* m_import = nullptr;
     TSweepCommand* m_sweep = nullptr;
     TRecentFiles* m_recent = nullptr;
+    TRunCommands* m_run = nullptr;
 
     std::unique_ptr<TDBusPlatformLink> m_ownPlatform;
     TDBusPlatformLink* m_platform = nullptr;

@@ -16,6 +16,7 @@
 #include "settings/FormDefaults.h"
 #include "settings/FormRules.h"
 #include "ui/support/GeneralUtilities.h"
+#include "ui/window/BackgroundRun.h"
 #include "ui/window/SettingsPager.h"
 
 namespace {
@@ -369,6 +370,14 @@ MessageResult TSettingsPanel::showMessage(const QString& text, MessageKind kind,
 }
 
 void TSettingsPanel::setProgressBar(QProgressBar* bar) { m_progress = bar; }
+
+void TSettingsPanel::runTrials(const TrialWork& work, const TrialsDone& done) {
+    if (m_trials == nullptr) {
+        TSettingsForm::runTrials(work, done);
+        return;
+    }
+    m_trials->run(work, done);
+}
 
 void TSettingsPanel::setProgress(int percent) {
     if (m_progress == nullptr) return;

@@ -1,9 +1,9 @@
 #pragma once
 // The settings page of the main window: the pager with its five pages, built from the
 // TFormDefaults table, and the click rules of its radio buttons and check boxes. It owns its
-// controls and is the TSettingsForm the engine and the click rules work through. Names that
-// are not settings controls are looked up in the whole window; unknown names read empty and
-// ignore writes.
+// controls and is the window's TSettingsForm, the one the engine, the commands and the click
+// rules work through. Names that are not settings controls are looked up in the whole window;
+// unknown names read empty and ignore writes.
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -11,6 +11,7 @@
 #include "settings/SettingsForm.h"
 
 class QProgressBar;
+class TBackgroundRun;
 class TSettingsPager;
 
 class TSettingsPanel : public QWidget, public TSettingsForm {
@@ -33,7 +34,13 @@ class TSettingsPanel : public QWidget, public TSettingsForm {
     // Drives the bar given to setProgressBar; without one it does nothing.
     void setProgress(int percent) override;
 
+    // Through the runner given to setTrialRunner (the window's own thread for trials); without
+    // one in place as the base does.
+    void runTrials(const TrialWork& work, const TrialsDone& done) override;
+
     void setProgressBar(QProgressBar* bar);
+    // runner must outlive the panel's runs.
+    void setTrialRunner(TBackgroundRun* runner) { m_trials = runner; }
     void UpdateSizingControls();
     void UpdateDataSourceControls();
 
@@ -57,4 +64,5 @@ class TSettingsPanel : public QWidget, public TSettingsForm {
     QHash<QString, QWidget*> m_controls;  // by object name
     TSettingsPager* m_pager = nullptr;
     QProgressBar* m_progress = nullptr;
+    TBackgroundRun* m_trials = nullptr;
 };
