@@ -47,8 +47,8 @@ void TTrialBatch::storePaths(std::size_t first, std::size_t count, const TrialRe
         double* const points = out.curvePoints->data();
         for (std::size_t i = 0; i < count; ++i) {
             double* to = points + curveAt[i];
-            const std::size_t written = static_cast<std::size_t>(results[i].positionsTaken) + 1;
-            for (std::size_t k = 0; k < written; ++k) to[k] = paths[k * group + i];
+            const std::size_t length = static_cast<std::size_t>(results[i].positionsTaken) + 1;
+            for (std::size_t k = 0; k < length; ++k) to[k] = paths[k * group + i];
         }
     }
 }
