@@ -240,7 +240,7 @@ void TResultChart::plotHistogram(const THistogramData& histogram) {
         QCPGraph* g = addGraph();
         g->setPen(seriesPen(nextSeriesColor()));
         // The points are in bin order; equal keys (a zero-width first bin) keep their order.
-        g->data()->set(data, true);
+        g->data()->set(graphData, true);
         xAxis->rescale();
         fitValueAxis(true, false);
     }
