@@ -7,6 +7,13 @@
 namespace {
 constexpr double kZ = 1.959963984540054;  // two-sided 95 %
 
+// log Γ(x) for x > 0. std::lgamma stores the sign in the global signgam, a race when runs are
+// summarised on several threads at once (a sweep); the reentrant form keeps it local.
+double logGamma(double x) {
+    int sign = 0;
+    return lgamma_r(x, &sign);
+}
+
 // P(B <= k) for k = 0 .. n of B ~ Binomial(n, q), summed in log space so that large n
 // neither underflows nor costs more than the band where the mass lies (mean +- 40 sd).
 class BinomialCdf {
@@ -35,7 +42,7 @@ class BinomialCdf {
     double logPmf(std::size_t k) const {
         const double n = double(m_n);
         const double kk = double(k);
-        double log = std::lgamma(n + 1) - std::lgamma(kk + 1) - std::lgamma(n - kk + 1);
+        double log = logGamma(n + 1) - logGamma(kk + 1) - logGamma(n - kk + 1);
         if (k > 0) log += kk * std::log(m_q);
         if (k < m_n) log += (n - kk) * std::log1p(-m_q);
         return log;

@@ -56,7 +56,7 @@ void TSpeculativeTrials::work(std::vector<double>& scratch, TTrialProgress* prog
     TrialResult results[TTrialBatch::kMaxGroup];
     quint32 starts[TTrialBatch::kMaxGroup];
     std::size_t curveAt[TTrialBatch::kMaxGroup];
-    std::size_t reported = m_done.trial;
+    std::size_t reported = m_committed.load();
     for (;;) {
         const Next next = claim(c, progress != nullptr, reported);
         if (next == Next::Over) return;

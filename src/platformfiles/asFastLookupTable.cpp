@@ -45,7 +45,7 @@ inline std::size_t homeSlot(std::uint32_t hash, std::size_t slotCount) {
     h ^= h >> 13;
     h *= 0xC2B2AE35u;
     h ^= h >> 16;
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(h) * slotCount) >> 32);
+    return (static_cast<std::uint64_t>(h) * slotCount) >> 32;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace {
 std::vector<quint64> bits(const MyDoubleList& v) {
     std::vector<quint64> out(v.size());
-    std::memcpy(out.data(), v.data(), v.size() * sizeof(double));
+    if (!v.empty()) std::memcpy(out.data(), v.data(), v.size() * sizeof(double));
     return out;
 }
 

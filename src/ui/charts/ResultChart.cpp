@@ -218,15 +218,15 @@ void TResultChart::addPercentileSeries(const MyDoubleList& sorted, const QString
                                        double offset) {
     const std::vector<QPointF> points = TResultChartData::percentilePoints(sorted, offset);
     if (points.empty()) return;
-    QVector<QCPGraphData> data;
-    data.reserve(static_cast<qsizetype>(points.size()));
-    for (const QPointF& p : points) data.append(QCPGraphData(p.x(), p.y()));
+    QVector<QCPGraphData> graphData;
+    graphData.reserve(static_cast<qsizetype>(points.size()));
+    for (const QPointF& p : points) graphData.append(QCPGraphData(p.x(), p.y()));
     const QColor color = nextSeriesColor();
     QCPGraph* g = addGraph();
     g->setPen(seriesPen(color));
-    g->data()->set(data, true);
+    g->data()->set(graphData, true);
     // A line needs two points; a run of one trial shows its only value as a dot.
-    if (data.size() == 1) g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 5));
+    if (graphData.size() == 1) g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 5));
     g->setName(title);
     fitValueAxis(true, true);
 }
@@ -234,13 +234,13 @@ void TResultChart::addPercentileSeries(const MyDoubleList& sorted, const QString
 void TResultChart::plotHistogram(const THistogramData& histogram) {
     clearChart();
     if (!histogram.points.empty()) {
-        QVector<QCPGraphData> data;
-        data.reserve(static_cast<qsizetype>(histogram.points.size()));
-        for (const QPointF& p : histogram.points) data.append(QCPGraphData(p.x(), p.y()));
+        QVector<QCPGraphData> graphData;
+        graphData.reserve(static_cast<qsizetype>(histogram.points.size()));
+        for (const QPointF& p : histogram.points) graphData.append(QCPGraphData(p.x(), p.y()));
         QCPGraph* g = addGraph();
         g->setPen(seriesPen(nextSeriesColor()));
         // The points are in bin order; equal keys (a zero-width first bin) keep their order.
-        g->data()->set(data, true);
+        g->data()->set(graphData, true);
         xAxis->rescale();
         fitValueAxis(true, false);
     }
