@@ -25,6 +25,7 @@
 #include "common/DecimalSeparator.h"
 #include "common/ProgramVersion.h"
 #include "platformfiles/PositionsTextFile.h"
+#include "settings/ControlNames.h"
 #include "settings/MapSettingsForm.h"
 #include "support/CliRun.h"
 
@@ -237,20 +238,20 @@ TEST_F(CliCommands, SetFlagsFollowRadioGroupsAndClickRules) {
         << error.toStdString();
     TMapSettingsForm form;
     ASSERT_TRUE(arguments.prepareForm(form, error)) << error.toStdString();
-    EXPECT_TRUE(form.isChecked("CB_CutWorstLosers"));
-    EXPECT_TRUE(form.isControlEnabled("Edit_CutLoserPct"));
-    EXPECT_TRUE(form.isChecked("RB_Sizing_PercentRisk"));
-    EXPECT_FALSE(form.isChecked("RB_Sizing_Fixed"));
-    EXPECT_TRUE(form.isControlEnabled("Edit_Sizing_PercentRisk_Margin"));
-    EXPECT_FALSE(form.isControlEnabled("Edit_Sizing_Fixed"));
+    EXPECT_TRUE(form.isChecked(Ctl::CB_CutWorstLosers));
+    EXPECT_TRUE(form.isControlEnabled(Ctl::Edit_CutLoserPct));
+    EXPECT_TRUE(form.isChecked(Ctl::RB_Sizing_PercentRisk));
+    EXPECT_FALSE(form.isChecked(Ctl::RB_Sizing_Fixed));
+    EXPECT_TRUE(form.isControlEnabled(Ctl::Edit_Sizing_PercentRisk_Margin));
+    EXPECT_FALSE(form.isControlEnabled(Ctl::Edit_Sizing_Fixed));
     // Values are put in the edits as typed, blanks included; later --set wins.
     ASSERT_TRUE(arguments.parse({"samples/static-coin-flip.ini", "--set", "Trials=5", "--set",
                                  "Trials= 7 ", "--set", "DataSource_Corvantis_Chart=a=b"},
                                 {}, error));
     TMapSettingsForm typed;
     ASSERT_TRUE(arguments.prepareForm(typed, error));
-    EXPECT_EQ(typed.controlText("Edit_Trials"), " 7 ");
-    EXPECT_EQ(typed.controlText("Edit_Chart"), "a=b");
+    EXPECT_EQ(typed.controlText(Ctl::Edit_Trials), " 7 ");
+    EXPECT_EQ(typed.controlText(Ctl::Edit_Chart), "a=b");
 }
 
 TEST_F(CliCommands, PositionsAreThePreprocessedSortedListInTheFileNotation) {

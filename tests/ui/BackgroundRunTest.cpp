@@ -28,16 +28,16 @@
 
 namespace {
 
-const char* const kPercentileCharts[] = {"Chart_EquityDistribution", "Chart_ProfitDistribution",
-                                         "Chart_MaxDD_Dist",         "Chart_MaxDDPct_Dist",
-                                         "Chart_MaxWinRun",          "Chart_MaxLoseRun",
-                                         "Chart_WorstEquity"};
+const QLatin1String kPercentileCharts[] = {
+    Ctl::Chart_EquityDistribution, Ctl::Chart_ProfitDistribution, Ctl::Chart_MaxDD_Dist,
+    Ctl::Chart_MaxDDPct_Dist,      Ctl::Chart_MaxWinRun,          Ctl::Chart_MaxLoseRun,
+    Ctl::Chart_WorstEquity};
 
 // Every percentile chart's curves, point by point.
 std::vector<std::vector<double>> chartValues(TMonteCarloForm& form) {
     std::vector<std::vector<double>> values;
-    for (const char* name : kPercentileCharts) {
-        TResultChart* chart = form.resultPages()->chart(QLatin1String(name));
+    for (QLatin1String name : kPercentileCharts) {
+        TResultChart* chart = form.resultPages()->chart(name);
         for (int g = 0; g < chart->graphCount(); ++g) {
             values.emplace_back();
             for (const auto& point : *chart->graph(g)->data()) values.back().push_back(point.value);

@@ -145,8 +145,9 @@ TEST_F(SelectorTest, DialogHasItsDesignedMakeUp) {
             w = w->nextInFocusChain();
         } while (!(w->focusPolicy() & Qt::TabFocus));
     }
-    EXPECT_EQ(order, (std::vector<QString>{"BB_OK", "BB_Cancel", "Edit_Chart", "LB_Charts",
-                                           "Edit_Indicator", "LB_Indicators", "BB_OK"}));
+    EXPECT_EQ(order,
+              (std::vector<QString>{Ctl::BB_OK, Ctl::BB_Cancel, Ctl::Edit_Chart, Ctl::LB_Charts,
+                                    Ctl::Edit_Indicator, Ctl::LB_Indicators, Ctl::BB_OK}));
 
     // Centred on the owner, halves truncated toward zero even when the owner is smaller.
     EXPECT_EQ(TChartIndicatorSelectorForm::CenteredOn({100, 50, 800, 600}, {526, 300}),

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "settings/ControlNames.h"
+#include "support/ControlNamePrint.h"
 #include "support/RunWait.h"
 #include "ui/charts/ChartPicture.h"
 #include "ui/charts/GifEncoder.h"
@@ -162,23 +163,23 @@ TEST_F(ChartOutputTest, WithoutAChartInFrontEachCommandSaysSoAndDoesNothingElse)
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     QTabWidget* pages = form->resultPages();
     pages->setCurrentIndex(0);
-    ASSERT_EQ(pages->currentWidget()->objectName(), QStringLiteral("TabSheet_Setup"));
+    ASSERT_EQ(pages->currentWidget()->objectName(), QString(Ctl::TabSheet_Setup));
 
     struct Case {
-        const char* item;
+        QLatin1String item;
         const char* message;
     };
-    const Case onSettings[] = {{"Print1", "No chart on setting page"},
-                               {"Button_Print", "No chart on setting page"},
-                               {"CopyChartToClipboard1", "No chart on active page"},
-                               {"Button_Copy2Clipboard", "No chart on active page"},
-                               {"SaveChartAs1", "No chart on active page"}};
+    const Case onSettings[] = {{Ctl::Print1, "No chart on setting page"},
+                               {Ctl::Button_Print, "No chart on setting page"},
+                               {Ctl::CopyChartToClipboard1, "No chart on active page"},
+                               {Ctl::Button_Copy2Clipboard, "No chart on active page"},
+                               {Ctl::SaveChartAs1, "No chart on active page"}};
     for (const Case& c : onSettings) {
         m_messages.clear();
         if (auto* b = qobject_cast<QPushButton*>(form->findChild<QWidget*>(c.item)))
             b->click();
         else
-            form->menuItem(QLatin1String(c.item))->trigger();
+            form->menuItem(c.item)->trigger();
         ASSERT_EQ(m_messages.size(), 1u) << c.item;
         EXPECT_EQ(m_messages[0].text, QLatin1String(c.message)) << c.item;
         EXPECT_EQ(m_messages[0].kind, MessageKind::Information) << c.item;

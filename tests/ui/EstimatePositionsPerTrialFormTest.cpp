@@ -77,7 +77,7 @@ class EstimatorTest : public ::testing::Test {
 
 TEST_F(EstimatorTest, HoldsItsControlsWithTheirCaptions) {
     TForm dlg;
-    EXPECT_EQ(dlg.objectName(), QStringLiteral("EstimatePositionsPerTrialForm"));
+    EXPECT_EQ(dlg.objectName(), QString(Ctl::EstimatePositionsPerTrialForm));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Estimate Positions Per Trial"));
     for (const char* label :
          {"Current # of positions in data source", "Days of trading represented by data source",

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+#include "settings/ControlNames.h"
+#include "support/ControlNamePrint.h"
 #include "ui/charts/ResultChart.h"
 #include "ui/dialogs/AVMessageDlgForm.h"
 #include "ui/support/DirectoryControl.h"
@@ -43,8 +45,8 @@ class KeyboardShortcutsTest : public ::testing::Test {
     }
 
     // The action with its commands cut off, so that a key only reports that it reached it.
-    QAction* quietItem(const char* name) {
-        QAction* a = m_form->menuItem(QLatin1String(name));
+    QAction* quietItem(QLatin1String name) {
+        QAction* a = m_form->menuItem(name);
         EXPECT_NE(a, nullptr) << name;
         if (a != nullptr) QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
         return a;
@@ -61,18 +63,18 @@ class KeyboardShortcutsTest : public ::testing::Test {
 TEST_F(KeyboardShortcutsTest, EveryShortcutTriggersItsCommand) {
     struct Case {
         QKeySequence key;
-        const char* item;
+        QLatin1String item;
     };
     const Case cases[] = {
-        {QKeySequence(Qt::Key_F5), "Start1"},
-        {QKeySequence(Qt::CTRL | Qt::Key_R), "Start1"},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), "Open1"},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), "Save1"},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "SaveAs1"},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), "Print1"},
-        {QKeySequence(Qt::CTRL | Qt::Key_C), "CopyChartToClipboard1"},
-        {QKeySequence(Qt::Key_F1), "Content1"},
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), "Exi1"},
+        {QKeySequence(Qt::Key_F5), Ctl::Start1},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), Ctl::Start1},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), Ctl::Open1},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), Ctl::Save1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), Ctl::SaveAs1},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), Ctl::Print1},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), Ctl::CopyChartToClipboard1},
+        {QKeySequence(Qt::Key_F1), Ctl::Content1},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), Ctl::Exi1},
     };
     showChartPage();
     for (const Case& c : cases) {
@@ -85,12 +87,12 @@ TEST_F(KeyboardShortcutsTest, EveryShortcutTriggersItsCommand) {
 }
 
 TEST_F(KeyboardShortcutsTest, CtrlCCopiesTheChartOnlyWithAChartInFrontAndNotFromAnEdit) {
-    QAction* copy = quietItem("CopyChartToClipboard1");
+    QAction* copy = quietItem(Ctl::CopyChartToClipboard1);
     QSignalSpy spy(copy, &QAction::triggered);
     // The settings page in front: Ctrl+C is not the chart's.
     QTest::keySequence(m_form.get(), QKeySequence(Qt::CTRL | Qt::Key_C));
     EXPECT_EQ(spy.count(), 0);
-    auto* edit = qobject_cast<QLineEdit*>(m_form->control(QStringLiteral("Edit_Trials")));
+    auto* edit = qobject_cast<QLineEdit*>(m_form->control(Ctl::Edit_Trials));
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     QTest::keySequence(edit, QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -101,9 +103,9 @@ TEST_F(KeyboardShortcutsTest, CtrlCCopiesTheChartOnlyWithAChartInFrontAndNotFrom
 }
 
 TEST_F(KeyboardShortcutsTest, ReturnOnTheFocusedStartButtonRunsIt) {
-    QAction* start = quietItem("Start1");
+    QAction* start = quietItem(Ctl::Start1);
     QSignalSpy spy(start, &QAction::triggered);
-    auto* button = m_form->findChild<QPushButton*>(QStringLiteral("Button_Start"));
+    auto* button = m_form->findChild<QPushButton*>(Ctl::Button_Start);
     ASSERT_NE(button, nullptr);
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Return);
@@ -133,8 +135,8 @@ TEST_F(KeyboardShortcutsTest, EveryMenuItemHasAMnemonicNoneTwiceInAMenu) {
     }
     EXPECT_GE(menus, 5);
     // Captions keep their words.
-    EXPECT_EQ(m_form->menuItem(QStringLiteral("Exi1"))->text(), QStringLiteral("E&xit"));
-    EXPECT_EQ(m_form->menuItem(QStringLiteral("SaveAs1"))->text(), QStringLiteral("Save &As ..."));
+    EXPECT_EQ(m_form->menuItem(Ctl::Exi1)->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(m_form->menuItem(Ctl::SaveAs1)->text(), QStringLiteral("Save &As ..."));
 }
 
 }  // namespace

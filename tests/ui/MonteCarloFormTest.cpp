@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "settings/ControlNames.h"
+#include "support/ControlNamePrint.h"
 #include "support/PerformanceFileWriter.h"
 #include "support/RunWait.h"
 #include "ui/charts/ResultChart.h"
@@ -46,10 +47,10 @@ struct ShownMessage {
     MessageButtons buttons;
 };
 
-const char* const kPercentileCharts[] = {"Chart_EquityDistribution", "Chart_ProfitDistribution",
-                                         "Chart_MaxDD_Dist",         "Chart_MaxDDPct_Dist",
-                                         "Chart_MaxWinRun",          "Chart_MaxLoseRun",
-                                         "Chart_WorstEquity"};
+const QLatin1String kPercentileCharts[] = {
+    Ctl::Chart_EquityDistribution, Ctl::Chart_ProfitDistribution, Ctl::Chart_MaxDD_Dist,
+    Ctl::Chart_MaxDDPct_Dist,      Ctl::Chart_MaxWinRun,          Ctl::Chart_MaxLoseRun,
+    Ctl::Chart_WorstEquity};
 
 class MonteCarloFormTest : public ::testing::Test {
   protected:
@@ -72,8 +73,8 @@ class MonteCarloFormTest : public ::testing::Test {
         return form;
     }
 
-    static void click(TMonteCarloForm& form, const char* name) {
-        auto* b = qobject_cast<QAbstractButton*>(form.control(QLatin1String(name)));
+    static void click(TMonteCarloForm& form, QLatin1String name) {
+        auto* b = qobject_cast<QAbstractButton*>(form.control(name));
         ASSERT_NE(b, nullptr) << name;
         b->click();
     }
@@ -91,41 +92,41 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
     for (const char* sub : {"/Settings", "/Positions"}) {
         EXPECT_TRUE(QFileInfo(dataFolder() + QLatin1String(sub)).isDir()) << sub;
     }
-    EXPECT_EQ(form.resultPages()->currentWidget()->objectName(), QStringLiteral("TabSheet_Setup"));
+    EXPECT_EQ(form.resultPages()->currentWidget()->objectName(), QString(Ctl::TabSheet_Setup));
     EXPECT_EQ(form.settingsPager()->caption(form.settingsPager()->currentIndex()),
               QStringLiteral("Data Source"));
 
     struct Page {
-        const char* page;
+        QLatin1String page;
         const char* caption;
-        const char* chart;
+        QLatin1String chart;  // null on a page without a chart
         const char* title;
         const char* bottom;
         const char* left;
     };
     const Page pages[] = {
-        {"TabSheet_Setup", "Settings", nullptr, nullptr, nullptr, nullptr},
-        {"TabSheet_Summary", "Summary", nullptr, nullptr, nullptr, nullptr},
-        {"TabSheet_Sweep", "Sweep", nullptr, nullptr, nullptr, nullptr},
-        {"TabSheet_EquityDist", "Equity", "Chart_EquityDistribution",
+        {Ctl::TabSheet_Setup, "Settings", nullptr, nullptr, nullptr, nullptr},
+        {Ctl::TabSheet_Summary, "Summary", nullptr, nullptr, nullptr, nullptr},
+        {Ctl::TabSheet_Sweep, "Sweep", nullptr, nullptr, nullptr, nullptr},
+        {Ctl::TabSheet_EquityDist, "Equity", Ctl::Chart_EquityDistribution,
          "Terminal Equity Distribution", "Percentile", "Terminal Equity Level ($)"},
-        {"TabSheet_ProfitDist", "Profit", "Chart_ProfitDistribution",
+        {Ctl::TabSheet_ProfitDist, "Profit", Ctl::Chart_ProfitDistribution,
          "Terminal Profit Distribution", "Percentile", "Terminal Profit Level ($)"},
-        {"TabSheet_MaxDD_Dist", "Max DD$", "Chart_MaxDD_Dist", "MAximum Drawdown ($) Distribution",
-         "Percentile", "Maximum Drawdown ($)"},
-        {"TabSheet_MaxDDPct_Dist", "Max DD%", "Chart_MaxDDPct_Dist",
+        {Ctl::TabSheet_MaxDD_Dist, "Max DD$", Ctl::Chart_MaxDD_Dist,
+         "MAximum Drawdown ($) Distribution", "Percentile", "Maximum Drawdown ($)"},
+        {Ctl::TabSheet_MaxDDPct_Dist, "Max DD%", Ctl::Chart_MaxDDPct_Dist,
          "Maximum Drawdown (%) Distribution", "Percentile", "Maximum Drawdown (%)"},
-        {"TabSheet_EquityCurve", "Equity Curves", "Chart_EquityCurves", "Equity Curves", "Trades",
-         "Total Equity"},
-        {"TabSheet_EquityBands", "Equity Bands", "Chart_EquityBands", "Equity Bands", "Positions",
-         "Equity ($)"},
-        {"TabSheet_MaxWinRun", "Max Win Runs", "Chart_MaxWinRun",
+        {Ctl::TabSheet_EquityCurve, "Equity Curves", Ctl::Chart_EquityCurves, "Equity Curves",
+         "Trades", "Total Equity"},
+        {Ctl::TabSheet_EquityBands, "Equity Bands", Ctl::Chart_EquityBands, "Equity Bands",
+         "Positions", "Equity ($)"},
+        {Ctl::TabSheet_MaxWinRun, "Max Win Runs", Ctl::Chart_MaxWinRun,
          "Maximum Consecutive Winning Positions Distribution", "Percentile", "Maximum Win Run"},
-        {"TabSheet_MaxLoseRun", "Max Loss Runs", "Chart_MaxLoseRun",
+        {Ctl::TabSheet_MaxLoseRun, "Max Loss Runs", Ctl::Chart_MaxLoseRun,
          "Maximum Consecutive Losing Positions Distribution", "Percentile", "Maximum Loss Run"},
-        {"TabSheet_WorstEquity", "Worst Equity", "Chart_WorstEquity",
+        {Ctl::TabSheet_WorstEquity, "Worst Equity", Ctl::Chart_WorstEquity,
          "Worst Equity Level ($) Distribution", "Percentile", "Worst Equity Level ($)"},
-        {"TabSheet_OriginalPos_Dist", "Position Data", "Chart_OriginalPos_Dist",
+        {Ctl::TabSheet_OriginalPos_Dist, "Position Data", Ctl::Chart_OriginalPos_Dist,
          "Input Position Data Profit/Loss ($) Distribution", "Return Per Unit Position ($)",
          "Times Happened"},
     };
@@ -136,7 +137,7 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
         EXPECT_EQ(tabs->widget(i)->objectName(), QLatin1String(p.page));
         EXPECT_EQ(tabs->tabText(i), QLatin1String(p.caption));
         auto* chart = tabs->widget(i)->findChild<TResultChart*>();
-        if (p.chart == nullptr) {
+        if (p.chart.isNull()) {
             EXPECT_EQ(chart, nullptr);
             continue;
         }
@@ -158,50 +159,53 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
 
     // The menu bar: object names in order, "-" for a separator, then each item's caption.
     struct Menu {
-        const char* name;
+        QLatin1String name;
         const char* caption;
-        std::vector<std::pair<const char*, const char*>> items;
+        std::vector<std::pair<QLatin1String, const char*>> items;
     };
     const std::vector<Menu> menus = {
-        {"File1",
+        {Ctl::File1,
          "File",
-         {{"Open1", "Open ..."},
-          {"Save1", "Save"},
-          {"SaveAs1", "Save As ..."},
-          {"RecentFiles1", "Recent Files"},
-          {"-", ""},
-          {"PrinterSetup1", "Printer Setup ..."},
-          {"Print1", "Print Chart"},
-          {"-", ""},
-          {"SaveChartAs1", "Save Chart As ..."},
-          {"CopyChartToClipboard1", "Copy Chart To Clipboard"},
-          {"-", ""},
-          {"Exi1", "Exit"}}},
-        {"Simulation1",
+         {{Ctl::Open1, "Open ..."},
+          {Ctl::Save1, "Save"},
+          {Ctl::SaveAs1, "Save As ..."},
+          {Ctl::RecentFiles1, "Recent Files"},
+          {QLatin1String("-"), ""},
+          {Ctl::PrinterSetup1, "Printer Setup ..."},
+          {Ctl::Print1, "Print Chart"},
+          {QLatin1String("-"), ""},
+          {Ctl::SaveChartAs1, "Save Chart As ..."},
+          {Ctl::CopyChartToClipboard1, "Copy Chart To Clipboard"},
+          {QLatin1String("-"), ""},
+          {Ctl::Exi1, "Exit"}}},
+        {Ctl::Simulation1,
          "Simulation",
-         {{"Start1", "Start"}, {"Clear1", "Clear All"}, {"-", ""}, {"Sweep1", "Sweep ..."}}},
-        {"Chart1",
+         {{Ctl::Start1, "Start"},
+          {Ctl::Clear1, "Clear All"},
+          {QLatin1String("-"), ""},
+          {Ctl::Sweep1, "Sweep ..."}}},
+        {Ctl::Chart1,
          "Chart",
-         {{"MI_Showtitle", "Show Title"},
-          {"MI_ShowLegend", "Show Legend"},
-          {"MI_LegendOutside", "Legend Outside Plot"},
-          {"MI_TranslucentCurves", "Translucent Equity Curves"}}},
-        {"Menu_Tool",
+         {{Ctl::MI_Showtitle, "Show Title"},
+          {Ctl::MI_ShowLegend, "Show Legend"},
+          {Ctl::MI_LegendOutside, "Legend Outside Plot"},
+          {Ctl::MI_TranslucentCurves, "Translucent Equity Curves"}}},
+        {Ctl::Menu_Tool,
          "Tool",
-         {{"ConvertCorvantisSystemPerformanceFile1",
+         {{Ctl::ConvertCorvantisSystemPerformanceFile1,
            "Import Corvantis System Performance File ..."},
-          {"ImportCorvantisChartSystemPositionsData1",
+          {Ctl::ImportCorvantisChartSystemPositionsData1,
            "Import Corvantis Chart / System Positions Data ..."}}},
-        {"Help1",
+        {Ctl::Help1,
          "Help",
-         {{"Content1", "Content"},
-          {"-", ""},
-          {"ArdenvaleHomePage1", "Ardenvale Home Page"},
-          {"About1", "About Varsolo ..."}}},
+         {{Ctl::Content1, "Content"},
+          {QLatin1String("-"), ""},
+          {Ctl::ArdenvaleHomePage1, "Ardenvale Home Page"},
+          {Ctl::About1, "About Varsolo ..."}}},
     };
     const QList<QAction*> bar = form.menuBar()->actions();
     ASSERT_EQ(bar.size(), static_cast<qsizetype>(menus.size() + 1));
-    EXPECT_EQ(bar[0]->objectName(), QStringLiteral("MM_XP"));
+    EXPECT_EQ(bar[0]->objectName(), QString(Ctl::MM_XP));
     EXPECT_EQ(bar[0]->text(), QStringLiteral("*"));
     EXPECT_FALSE(bar[0]->isVisible());
     for (std::size_t m = 0; m < menus.size(); ++m) {
@@ -220,12 +224,9 @@ TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
             }
             EXPECT_EQ(items[i]->objectName(), QLatin1String(name));
             EXPECT_EQ(items[i]->text().remove(QLatin1Char('&')), QLatin1String(caption));
-            EXPECT_EQ(items[i]->isCheckable(),
-                      QLatin1String(menus[m].name) == QLatin1String("Chart1"))
-                << name;
+            EXPECT_EQ(items[i]->isCheckable(), QLatin1String(menus[m].name) == Ctl::Chart1) << name;
             // Of the switches only the translucent equity curves start on.
-            EXPECT_EQ(items[i]->isChecked(),
-                      QLatin1String(name) == QLatin1String("MI_TranslucentCurves"))
+            EXPECT_EQ(items[i]->isChecked(), QLatin1String(name) == Ctl::MI_TranslucentCurves)
                 << name;
         }
     }
@@ -240,7 +241,7 @@ TEST_F(MonteCarloFormTest, FirstShowAppliesEnablingAndChartSwitchesOnlyOnce) {
     }
     TMonteCarloForm form;
     // As created: every sizing and data-source control enabled, the switches not yet applied.
-    for (const char* name : {"Edit_Sizing_Margin", "Edit_Chart", "Button_BrowseFile"}) {
+    for (QLatin1String name : {Ctl::Edit_Sizing_Margin, Ctl::Edit_Chart, Ctl::Button_BrowseFile}) {
         EXPECT_TRUE(form.settingsPanel()->isControlEnabled(QLatin1String(name))) << name;
     }
     for (TResultChart* c : form.resultPages()->charts()) EXPECT_FALSE(c->isTitleShown());
@@ -248,10 +249,10 @@ TEST_F(MonteCarloFormTest, FirstShowAppliesEnablingAndChartSwitchesOnlyOnce) {
     form.show();
     QApplication::processEvents();
     EXPECT_FALSE(form.FirstShow());
-    for (const char* name : {"Edit_Sizing_Margin", "Edit_Chart", "Button_BrowseFile"}) {
+    for (QLatin1String name : {Ctl::Edit_Sizing_Margin, Ctl::Edit_Chart, Ctl::Button_BrowseFile}) {
         EXPECT_FALSE(form.settingsPanel()->isControlEnabled(QLatin1String(name))) << name;
     }
-    for (const char* name : {"Edit_Sizing_Fixed", "Edit_Winners"}) {
+    for (QLatin1String name : {Ctl::Edit_Sizing_Fixed, Ctl::Edit_Winners}) {
         EXPECT_TRUE(form.settingsPanel()->isControlEnabled(QLatin1String(name))) << name;
     }
     int legends = 0;
@@ -263,75 +264,79 @@ TEST_F(MonteCarloFormTest, FirstShowAppliesEnablingAndChartSwitchesOnlyOnce) {
 
     // A later show sets nothing up again.
     form.hide();
-    form.menuItem(QStringLiteral("MI_Showtitle"))->setChecked(false);
-    form.settingsPanel()->setControlEnabled(QStringLiteral("Edit_Chart"), true);
+    form.menuItem(Ctl::MI_Showtitle)->setChecked(false);
+    form.settingsPanel()->setControlEnabled(Ctl::Edit_Chart, true);
     form.show();
     QApplication::processEvents();
-    EXPECT_TRUE(form.settingsPanel()->isControlEnabled(QStringLiteral("Edit_Chart")));
+    EXPECT_TRUE(form.settingsPanel()->isControlEnabled(Ctl::Edit_Chart));
     for (TResultChart* c : form.resultPages()->charts()) EXPECT_TRUE(c->isTitleShown());
 }
 
 TEST_F(MonteCarloFormTest, DataSourceEnablesExactlyItsOwnControls) {
     auto form = shownForm();
     struct Source {
-        const char* radio;
-        std::vector<const char*> controls;
+        QLatin1String radio;
+        std::vector<QLatin1String> controls;
     };
     const std::vector<Source> sources = {
-        {"RB_CorvantisChartSystem", {"Edit_Chart", "Edit_System", "Button_CorvantisChartSystem"}},
-        {"RB_Position_SysPerformanceFile", {"Edit_SysPerformance", "Button_BrowsePerformance"}},
-        {"RB_Position_File", {"Edit_PosFile", "Button_BrowseFile"}},
-        {"RB_Position_StaticModel",
-         {"Label_Winners", "Label_Losers", "Label_WinningAmount", "Label_LosingAmount",
-          "Edit_Winners", "Edit_Losers", "Edit_WinningAmount", "Edit_LosingAmount"}},
+        {Ctl::RB_CorvantisChartSystem,
+         {Ctl::Edit_Chart, Ctl::Edit_System, Ctl::Button_CorvantisChartSystem}},
+        {Ctl::RB_Position_SysPerformanceFile,
+         {Ctl::Edit_SysPerformance, Ctl::Button_BrowsePerformance}},
+        {Ctl::RB_Position_File, {Ctl::Edit_PosFile, Ctl::Button_BrowseFile}},
+        {Ctl::RB_Position_StaticModel,
+         {Ctl::Label_Winners, Ctl::Label_Losers, Ctl::Label_WinningAmount, Ctl::Label_LosingAmount,
+          Ctl::Edit_Winners, Ctl::Edit_Losers, Ctl::Edit_WinningAmount, Ctl::Edit_LosingAmount}},
     };
     for (const Source& chosen : sources) {
         click(*form, chosen.radio);
         for (const Source& s : sources) {
             EXPECT_EQ(form->settingsPanel()->isChecked(QLatin1String(s.radio)), &s == &chosen)
                 << chosen.radio << " / " << s.radio;
-            for (const char* c : s.controls) {
+            for (QLatin1String c : s.controls) {
                 EXPECT_EQ(form->settingsPanel()->isControlEnabled(QLatin1String(c)), &s == &chosen)
                     << "after " << chosen.radio << ": " << c;
             }
         }
     }
     // A click on the checked button leaves it checked.
-    click(*form, "RB_Position_StaticModel");
-    EXPECT_TRUE(form->settingsPanel()->isChecked(QStringLiteral("RB_Position_StaticModel")));
+    click(*form, Ctl::RB_Position_StaticModel);
+    EXPECT_TRUE(form->settingsPanel()->isChecked(Ctl::RB_Position_StaticModel));
 }
 
 TEST_F(MonteCarloFormTest, SizingModelEnablesExactlyItsOwnPairs) {
     auto form = shownForm();
     struct Model {
-        const char* radio;
-        std::vector<const char*> controls;
+        QLatin1String radio;
+        std::vector<QLatin1String> controls;
     };
     const std::vector<Model> models = {
-        {"RB_Sizing_Fixed", {"Label_FixedSize_Contracts", "Edit_Sizing_Fixed"}},
-        {"RB_Sizing_FixAmount",
-         {"L_Entry", "Edit_Sizing_FixAmount", "L_Exit", "Edit_Sizing_FixAmountLowerBound",
-          "Label_FixedAmount_Maxcontracts", "Edit_Sizing_FixAmount_MaxSize"}},
-        {"RB_Sizing_FixAmountTrail",
-         {"Label_FixAmountTrail_IncMargin", "Edit_Sizing_FixAmountTrail_Inc",
-          "Label_FixAmountTrail_DecMargin", "Edit_Sizing_FixAmountTrail_Dec",
-          "Label_FixAmountTrail_Trail", "Edit_Sizing_FixAmountTrail_Trail",
-          "Label_FixAmountTrail_MaxSize", "Edit_Sizing_FixAmountTrail_Size"}},
-        {"RB_Sizing_Conservative",
-         {"Label_ConservativeFixed_Margin", "Edit_Sizing_Margin", "Label_ConservativeFixed_MaxDD",
-          "Edit_Sizing_DD", "Label_ConservativeFixed_MaxSize", "Edit_Sizing_ConvSize"}},
-        {"RB_Sizing_PercentRisk",
-         {"Label_PercentRisk_Margin", "Edit_Sizing_PercentRisk_Margin",
-          "Label_PercentRisk_WorstLoss", "Edit_Sizing_PercentRisk_WorstLoss",
-          "Label_PercentRisk_RiskPct", "Edit_Sizing_PercentRisk_RiskPct",
-          "Label_PercentRisk_MaxSize", "Edit_Sizing_PercentRisk_MaxSize"}},
+        {Ctl::RB_Sizing_Fixed, {Ctl::Label_FixedSize_Contracts, Ctl::Edit_Sizing_Fixed}},
+        {Ctl::RB_Sizing_FixAmount,
+         {Ctl::L_Entry, Ctl::Edit_Sizing_FixAmount, Ctl::L_Exit,
+          Ctl::Edit_Sizing_FixAmountLowerBound, Ctl::Label_FixedAmount_Maxcontracts,
+          Ctl::Edit_Sizing_FixAmount_MaxSize}},
+        {Ctl::RB_Sizing_FixAmountTrail,
+         {Ctl::Label_FixAmountTrail_IncMargin, Ctl::Edit_Sizing_FixAmountTrail_Inc,
+          Ctl::Label_FixAmountTrail_DecMargin, Ctl::Edit_Sizing_FixAmountTrail_Dec,
+          Ctl::Label_FixAmountTrail_Trail, Ctl::Edit_Sizing_FixAmountTrail_Trail,
+          Ctl::Label_FixAmountTrail_MaxSize, Ctl::Edit_Sizing_FixAmountTrail_Size}},
+        {Ctl::RB_Sizing_Conservative,
+         {Ctl::Label_ConservativeFixed_Margin, Ctl::Edit_Sizing_Margin,
+          Ctl::Label_ConservativeFixed_MaxDD, Ctl::Edit_Sizing_DD,
+          Ctl::Label_ConservativeFixed_MaxSize, Ctl::Edit_Sizing_ConvSize}},
+        {Ctl::RB_Sizing_PercentRisk,
+         {Ctl::Label_PercentRisk_Margin, Ctl::Edit_Sizing_PercentRisk_Margin,
+          Ctl::Label_PercentRisk_WorstLoss, Ctl::Edit_Sizing_PercentRisk_WorstLoss,
+          Ctl::Label_PercentRisk_RiskPct, Ctl::Edit_Sizing_PercentRisk_RiskPct,
+          Ctl::Label_PercentRisk_MaxSize, Ctl::Edit_Sizing_PercentRisk_MaxSize}},
     };
     // Start with the last model so that the first click changes something.
     for (auto it = models.rbegin(); it != models.rend(); ++it) {
         click(*form, it->radio);
         for (const Model& m : models) {
             EXPECT_EQ(form->settingsPanel()->isChecked(QLatin1String(m.radio)), &m == &*it);
-            for (const char* c : m.controls) {
+            for (QLatin1String c : m.controls) {
                 EXPECT_EQ(form->settingsPanel()->isControlEnabled(QLatin1String(c)), &m == &*it)
                     << "after " << it->radio << ": " << c;
             }
@@ -342,26 +347,26 @@ TEST_F(MonteCarloFormTest, SizingModelEnablesExactlyItsOwnPairs) {
 TEST_F(MonteCarloFormTest, CheckBoxesEnableTheirEditsButNotTheirCaptions) {
     auto form = shownForm();
     struct Box {
-        const char* box;
-        std::vector<const char*> follows;
-        const char* staysEnabled;
+        QLatin1String box;
+        std::vector<QLatin1String> follows;
+        QLatin1String staysEnabled;
     };
     const std::vector<Box> boxes = {
-        {"CB_CutBestWinners", {"Edit_CutWinnerPct"}, "Label14"},
-        {"CB_CutWorstLosers", {"Edit_CutLoserPct"}, "Label15"},
-        {"CB_TransactionCost", {"Edit_UnitTransactionCost"}, nullptr},
-        {"CB_PriceMultiple", {"Edit_UnitValue"}, nullptr},
-        {"CB_UseRandomSeed", {"Label_SeedValue", "Edit_SeedValue"}, nullptr},
+        {Ctl::CB_CutBestWinners, {Ctl::Edit_CutWinnerPct}, Ctl::Label14},
+        {Ctl::CB_CutWorstLosers, {Ctl::Edit_CutLoserPct}, Ctl::Label15},
+        {Ctl::CB_TransactionCost, {Ctl::Edit_UnitTransactionCost}, nullptr},
+        {Ctl::CB_PriceMultiple, {Ctl::Edit_UnitValue}, nullptr},
+        {Ctl::CB_UseRandomSeed, {Ctl::Label_SeedValue, Ctl::Edit_SeedValue}, nullptr},
     };
     for (const Box& b : boxes) {
         for (bool expected : {true, false}) {
             click(*form, b.box);
             ASSERT_EQ(form->settingsPanel()->isChecked(QLatin1String(b.box)), expected);
-            for (const char* c : b.follows) {
+            for (QLatin1String c : b.follows) {
                 EXPECT_EQ(form->settingsPanel()->isControlEnabled(QLatin1String(c)), expected)
                     << b.box << " " << c;
             }
-            if (b.staysEnabled != nullptr) {
+            if (!b.staysEnabled.isNull()) {
                 EXPECT_TRUE(form->settingsPanel()->isControlEnabled(QLatin1String(b.staysEnabled)));
             }
         }
@@ -372,9 +377,9 @@ TEST_F(MonteCarloFormTest, RefusedSettingShowsItsMessageAndFocusesItsEdit) {
     auto form = shownForm();
     form->settingsPager()->setCurrentIndex(0);
     form->resultPages()->setCurrentIndex(3);
-    form->settingsPanel()->setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("12x"));
+    form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("12x"));
 
-    click(*form, "Button_Start");
+    click(*form, Ctl::Button_Start);
     waitForRun(*form);
 
     ASSERT_EQ(m_messages.size(), 1u);
@@ -382,8 +387,8 @@ TEST_F(MonteCarloFormTest, RefusedSettingShowsItsMessageAndFocusesItsEdit) {
     EXPECT_EQ(m_messages[0].kind, MessageKind::Error);
     EXPECT_EQ(m_messages[0].buttons, MsgButton::Abort);
 
-    auto* edit = qobject_cast<QLineEdit*>(form->control(QStringLiteral("Edit_Trials")));
-    EXPECT_EQ(form->resultPages()->currentWidget()->objectName(), QStringLiteral("TabSheet_Setup"));
+    auto* edit = qobject_cast<QLineEdit*>(form->control(Ctl::Edit_Trials));
+    EXPECT_EQ(form->resultPages()->currentWidget()->objectName(), QString(Ctl::TabSheet_Setup));
     EXPECT_EQ(form->settingsPager()->caption(form->settingsPager()->currentIndex()),
               QStringLiteral("Settings"));
     EXPECT_EQ(form->focusWidget(), edit);
@@ -394,22 +399,22 @@ TEST_F(MonteCarloFormTest, RefusedSettingShowsItsMessageAndFocusesItsEdit) {
 
 TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
     auto form = shownForm();
-    form->settingsPanel()->setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("40"));
-    form->settingsPanel()->setControlText(QStringLiteral("Edit_Trades"), QStringLiteral("25"));
-    click(*form, "CB_UseRandomSeed");
-    click(*form, "CB_EquityCurves_Enable");
+    form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("40"));
+    form->settingsPanel()->setControlText(Ctl::Edit_Trades, QStringLiteral("25"));
+    click(*form, Ctl::CB_UseRandomSeed);
+    click(*form, Ctl::CB_EquityCurves_Enable);
 
-    click(*form, "Button_Start");
+    click(*form, Ctl::Button_Start);
     waitForRun(*form);
     ASSERT_TRUE(m_messages.empty()) << m_messages[0].text.toStdString();
     EXPECT_EQ(form->progressBar()->value(), 97);  // 39 * 100 / 40
 
-    TResultChart* equity = form->resultPages()->chart(QStringLiteral("Chart_EquityDistribution"));
-    TResultChart* profit = form->resultPages()->chart(QStringLiteral("Chart_ProfitDistribution"));
-    TResultChart* histogram = form->resultPages()->chart(QStringLiteral("Chart_OriginalPos_Dist"));
-    TResultChart* curves = form->resultPages()->chart(QStringLiteral("Chart_EquityCurves"));
-    for (const char* name : kPercentileCharts) {
-        TResultChart* c = form->resultPages()->chart(QLatin1String(name));
+    TResultChart* equity = form->resultPages()->chart(Ctl::Chart_EquityDistribution);
+    TResultChart* profit = form->resultPages()->chart(Ctl::Chart_ProfitDistribution);
+    TResultChart* histogram = form->resultPages()->chart(Ctl::Chart_OriginalPos_Dist);
+    TResultChart* curves = form->resultPages()->chart(Ctl::Chart_EquityCurves);
+    for (QLatin1String name : kPercentileCharts) {
+        TResultChart* c = form->resultPages()->chart(name);
         ASSERT_EQ(c->graphCount(), 1) << name;
         EXPECT_EQ(c->graph(0)->dataCount(), 40) << name;
         EXPECT_TRUE(c->graph(0)->name().startsWith(QStringLiteral("Run "))) << name;
@@ -442,9 +447,9 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
     }
 
     // A shown legend leaves every point of the curve visible.
-    form->menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
-    for (const char* name : kPercentileCharts) {
-        TResultChart* c = form->resultPages()->chart(QLatin1String(name));
+    form->menuItem(Ctl::MI_ShowLegend)->trigger();
+    for (QLatin1String name : kPercentileCharts) {
+        TResultChart* c = form->resultPages()->chart(name);
         form->resultPages()->setCurrentWidget(c->parentWidget());
         QApplication::processEvents();
         c->replot();
@@ -465,10 +470,10 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
     EXPECT_DOUBLE_EQ(curves->curveSets().front()->curve(0)[0], 10000.0);
 
     // Second run with the same seed: a second, identical curve per chart; one histogram.
-    form->menuItem(QStringLiteral("Start1"))->trigger();
+    form->menuItem(Ctl::Start1)->trigger();
     waitForRun(*form);
-    for (const char* name : kPercentileCharts) {
-        TResultChart* c = form->resultPages()->chart(QLatin1String(name));
+    for (QLatin1String name : kPercentileCharts) {
+        TResultChart* c = form->resultPages()->chart(name);
         ASSERT_EQ(c->graphCount(), 2) << name;
         EXPECT_NE(c->graph(0)->pen().color(), c->graph(1)->pen().color()) << name;
         for (int i = 0; i < 40; ++i) {
@@ -480,7 +485,7 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
     EXPECT_EQ(curves->graphCount(), 2);
 
     const QCPRange equityRange = equity->yAxis->range();
-    form->menuItem(QStringLiteral("Clear1"))->trigger();
+    form->menuItem(Ctl::Clear1)->trigger();
     for (TResultChart* c : form->resultPages()->charts())
         EXPECT_EQ(c->plottableCount(), 0) << c->objectName().toStdString();
     // Clearing leaves the axes and the histogram caption alone.
@@ -493,13 +498,13 @@ TEST_F(MonteCarloFormTest, RunsAccumulateAndClearAllEmptiesEveryChart) {
 // regional decimal separator in the status bar; the next run without one clears it.
 TEST_F(MonteCarloFormTest, SkippedLinesWarningGoesToTheStatusBar) {
     auto form = shownForm();
-    form->settingsPanel()->setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("20"));
-    form->settingsPanel()->setControlText(QStringLiteral("Edit_Trades"), QStringLiteral("10"));
-    click(*form, "RB_Position_File");
+    form->settingsPanel()->setControlText(Ctl::Edit_Trials, QStringLiteral("20"));
+    form->settingsPanel()->setControlText(Ctl::Edit_Trades, QStringLiteral("10"));
+    click(*form, Ctl::RB_Position_File);
     form->settingsPanel()->setControlText(
-        QStringLiteral("Edit_PosFile"),
+        Ctl::Edit_PosFile,
         QStringLiteral(VARSOLO_SOURCE_DIR "/tests/cli/fixtures/mostly-text-positions.txt"));
-    click(*form, "Button_Start");
+    click(*form, Ctl::Button_Start);
     waitForRun(*form);
     ASSERT_TRUE(m_messages.empty()) << m_messages[0].text.toStdString();
     const QString warning = form->statusBar()->currentMessage();
@@ -508,8 +513,8 @@ TEST_F(MonteCarloFormTest, SkippedLinesWarningGoesToTheStatusBar) {
     EXPECT_TRUE(warning.contains(QStringLiteral("\"%1\"").arg(QLocale::system().decimalPoint())));
 
     // A run without a warning says only what it did.
-    click(*form, "RB_Position_StaticModel");
-    click(*form, "Button_Start");
+    click(*form, Ctl::RB_Position_StaticModel);
+    click(*form, Ctl::Button_Start);
     waitForRun(*form);
     const QString line = form->statusBar()->currentMessage();
     EXPECT_TRUE(line.startsWith(QStringLiteral("20 trials x 10 positions in ")))
@@ -520,25 +525,24 @@ TEST_F(MonteCarloFormTest, SkippedLinesWarningGoesToTheStatusBar) {
 // The bands chart's legend is the key to its shading and shows whatever the menu says.
 TEST_F(MonteCarloFormTest, ChartMenuShowsTitlesOnAllAndLegendsOnSevenCharts) {
     auto form = shownForm();
-    TResultChart* bands = form->resultPages()->chart(QStringLiteral("Chart_EquityBands"));
+    TResultChart* bands = form->resultPages()->chart(Ctl::Chart_EquityBands);
     for (TResultChart* c : form->resultPages()->charts()) {
         EXPECT_FALSE(c->isTitleShown());
         EXPECT_EQ(c->isLegendShown(), c == bands) << c->objectName().toStdString();
     }
-    form->menuItem(QStringLiteral("MI_Showtitle"))->trigger();
-    form->menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
+    form->menuItem(Ctl::MI_Showtitle)->trigger();
+    form->menuItem(Ctl::MI_ShowLegend)->trigger();
     int legends = 0;
     for (TResultChart* c : form->resultPages()->charts()) {
         EXPECT_TRUE(c->isTitleShown()) << c->objectName().toStdString();
         if (c != bands) legends += c->isLegendShown() ? 1 : 0;
     }
     EXPECT_EQ(legends, 7);
-    EXPECT_FALSE(form->resultPages()->chart(QStringLiteral("Chart_EquityCurves"))->isLegendShown());
-    EXPECT_FALSE(
-        form->resultPages()->chart(QStringLiteral("Chart_OriginalPos_Dist"))->isLegendShown());
+    EXPECT_FALSE(form->resultPages()->chart(Ctl::Chart_EquityCurves)->isLegendShown());
+    EXPECT_FALSE(form->resultPages()->chart(Ctl::Chart_OriginalPos_Dist)->isLegendShown());
 
-    form->menuItem(QStringLiteral("MI_Showtitle"))->trigger();
-    form->menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
+    form->menuItem(Ctl::MI_Showtitle)->trigger();
+    form->menuItem(Ctl::MI_ShowLegend)->trigger();
     for (TResultChart* c : form->resultPages()->charts()) {
         EXPECT_FALSE(c->isTitleShown());
         EXPECT_EQ(c->isLegendShown(), c == bands) << c->objectName().toStdString();
@@ -552,7 +556,7 @@ TEST_F(MonteCarloFormTest, WindowStateRoundTripsThroughStartupIni) {
         EXPECT_EQ(form->pos(), QPoint(0, 0));  // no file yet
         form->move(17, 41);
         form->resize(780, 520);
-        form->menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
+        form->menuItem(Ctl::MI_ShowLegend)->trigger();
         form->close();
     }
     QFile file(ini);
@@ -567,8 +571,8 @@ TEST_F(MonteCarloFormTest, WindowStateRoundTripsThroughStartupIni) {
         TMonteCarloForm form;
         EXPECT_EQ(form.pos(), QPoint(17, 41));
         EXPECT_EQ(form.size(), QSize(780, 520));
-        EXPECT_FALSE(form.menuItem(QStringLiteral("MI_Showtitle"))->isChecked());
-        EXPECT_TRUE(form.menuItem(QStringLiteral("MI_ShowLegend"))->isChecked());
+        EXPECT_FALSE(form.menuItem(Ctl::MI_Showtitle)->isChecked());
+        EXPECT_TRUE(form.menuItem(Ctl::MI_ShowLegend)->isChecked());
     }
     // Bad numbers count as 0, which the minimum size turns into the minimum; a place off every
     // screen and a size beyond it are fitted to the screen; only "T" is true; keys are found
@@ -583,8 +587,8 @@ TEST_F(MonteCarloFormTest, WindowStateRoundTripsThroughStartupIni) {
     EXPECT_EQ(form.pos(), QPoint(screen.left(), screen.top()));
     EXPECT_EQ(form.width(), form.minimumWidth());
     EXPECT_EQ(form.height(), std::max(screen.height(), form.minimumHeight()));
-    EXPECT_FALSE(form.menuItem(QStringLiteral("MI_Showtitle"))->isChecked());
-    EXPECT_TRUE(form.menuItem(QStringLiteral("MI_ShowLegend"))->isChecked());
+    EXPECT_FALSE(form.menuItem(Ctl::MI_Showtitle)->isChecked());
+    EXPECT_TRUE(form.menuItem(Ctl::MI_ShowLegend)->isChecked());
 }
 
 TEST_F(MonteCarloFormTest, FilePickersStartInTheRightFolderWithTheOldName) {
@@ -601,29 +605,26 @@ TEST_F(MonteCarloFormTest, FilePickersStartInTheRightFolderWithTheOldName) {
     });
 
     // A folder that is gone: the data folder's "Positions" with the old name filled in.
-    form->settingsPanel()->setControlText(QStringLiteral("Edit_PosFile"),
-                                          QStringLiteral("/gone/away/old.txt"));
+    form->settingsPanel()->setControlText(Ctl::Edit_PosFile, QStringLiteral("/gone/away/old.txt"));
     answer = QStringLiteral("/somewhere/new.txt");
     form->filePickers()->Button_BrowseFileClick();
     EXPECT_EQ(seen.title, QStringLiteral("Open Position Text File"));
     EXPECT_EQ(seen.folder, dataFolder() + QStringLiteral("/Positions"));
     ASSERT_EQ(seen.selected.size(), 1);
     EXPECT_TRUE(seen.selected[0].endsWith(QStringLiteral("/old.txt")));
-    EXPECT_EQ(form->settingsPanel()->controlText(QStringLiteral("Edit_PosFile")), answer);
+    EXPECT_EQ(form->settingsPanel()->controlText(Ctl::Edit_PosFile), answer);
 
     // An existing folder is kept; a cancelled dialog changes nothing.
-    form->settingsPanel()->setControlText(QStringLiteral("Edit_SysPerformance"),
-                                          m_docs.path() + "/sys.vsp");
+    form->settingsPanel()->setControlText(Ctl::Edit_SysPerformance, m_docs.path() + "/sys.vsp");
     answer.clear();
     form->filePickers()->Button_BrowsePerformanceClick();
     EXPECT_EQ(seen.title, QStringLiteral("Open System Performance File"));
     EXPECT_EQ(seen.folder, m_docs.path());
-    EXPECT_EQ(form->settingsPanel()->controlText(QStringLiteral("Edit_SysPerformance")),
+    EXPECT_EQ(form->settingsPanel()->controlText(Ctl::Edit_SysPerformance),
               m_docs.path() + "/sys.vsp");
 
     // No folder part: the data folder.
-    form->settingsPanel()->setControlText(QStringLiteral("Edit_SysPerformance"),
-                                          QStringLiteral("sys.vsp"));
+    form->settingsPanel()->setControlText(Ctl::Edit_SysPerformance, QStringLiteral("sys.vsp"));
     form->filePickers()->Button_BrowsePerformanceClick();
     EXPECT_EQ(seen.folder, dataFolder());
 }
@@ -681,7 +682,7 @@ TEST_F(MonteCarloFormTest, ImportConvertsAPerformanceFileIntoAPositionsFile) {
     const QString source = m_docs.path() + "/sys.perf";
     ASSERT_TRUE(writer.writeContainer(source));
     const QString target = m_docs.path() + "/out.txt";
-    form->settingsPanel()->setControlText(QStringLiteral("Edit_SysPerformance"), source);
+    form->settingsPanel()->setControlText(Ctl::Edit_SysPerformance, source);
 
     struct Asked {
         QString title;
@@ -694,7 +695,7 @@ TEST_F(MonteCarloFormTest, ImportConvertsAPerformanceFileIntoAPositionsFile) {
         asked.push_back({dlg.windowTitle(), dlg.directory().absolutePath(), dlg.acceptMode()});
         return answers.isEmpty() ? QString() : answers.takeFirst();
     });
-    QAction* import = form->menuItem(QStringLiteral("ConvertCorvantisSystemPerformanceFile1"));
+    QAction* import = form->menuItem(Ctl::ConvertCorvantisSystemPerformanceFile1);
     ASSERT_NE(import, nullptr);
 
     // Cancelling the second dialog writes nothing and says nothing.
@@ -715,7 +716,7 @@ TEST_F(MonteCarloFormTest, ImportConvertsAPerformanceFileIntoAPositionsFile) {
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(out.readAll(), QByteArray("30\r\n-55\r\n95\r\n"));
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(form->settingsPanel()->controlText(QStringLiteral("Edit_SysPerformance")), source);
+    EXPECT_EQ(form->settingsPanel()->controlText(Ctl::Edit_SysPerformance), source);
 
     // A source that does not exist: the reading message, and the target is left alone.
     answers = {m_docs.path() + "/missing.perf", target};

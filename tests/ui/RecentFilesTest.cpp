@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "settings/ControlNames.h"
 #include "ui/commands/FilePickers.h"
 #include "ui/commands/RecentFiles.h"
 #include "ui/dialogs/AVMessageDlgForm.h"
@@ -54,7 +55,7 @@ class RecentFilesTest : public ::testing::Test {
 
     static void saveAs(TMonteCarloForm& form, const QString& target) {
         form.filePickers()->setFileDialogRunner([target](QFileDialog&) { return target; });
-        form.menuItem(QStringLiteral("SaveAs1"))->trigger();
+        form.menuItem(Ctl::SaveAs1)->trigger();
         ASSERT_EQ(form.CurrentSettingFile(), target);
     }
 
