@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "WindowTestFixture.h"
 #include "settings/ControlNames.h"
 #include "support/RunWait.h"
 #include "ui/charts/ResultChart.h"
@@ -63,17 +64,10 @@ void postKey(QWidget* widget, int key) {
     QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
 
-class BackgroundRunTest : public ::testing::Test {
+class BackgroundRunTest : public TWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid());
-        TDirectoryControl& dirs = TDirectoryControl::Instance();
-        dirs.SetDocumentsFolder(m_docs.path());
-        dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        TAVMessageDlgForm::setTestResponder([this](TAVMessageDlgForm& dlg) {
-            m_messages.push_back(dlg.Text());
-            return MsgResult::Abort;
-        });
+        TWindowTest::SetUp();
         m_form = std::make_unique<TMonteCarloForm>();
         m_form->show();
         QApplication::processEvents();
@@ -89,8 +83,10 @@ class BackgroundRunTest : public ::testing::Test {
     }
     void TearDown() override {
         m_form.reset();
-        TAVMessageDlgForm::setTestResponder({});
+        TWindowTest::TearDown();
     }
+    // This file's tests read the texts only.
+    void recordMessage(const TAVMessageDlgForm& dlg) override { m_messages.push_back(dlg.Text()); }
 
     void start() {
         qobject_cast<QAbstractButton*>(m_form->findChild<QWidget*>(Ctl::Button_Start))->click();
@@ -128,7 +124,6 @@ class BackgroundRunTest : public ::testing::Test {
         EXPECT_TRUE(m_messages.empty());
     }
 
-    QTemporaryDir m_docs;
     std::vector<QString> m_messages;
     std::unique_ptr<TMonteCarloForm> m_form;
     std::vector<std::vector<double>> m_before;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "WindowTestFixture.h"
 #include "settings/ControlNames.h"
 #include "support/ControlNamePrint.h"
 #include "support/RunWait.h"
@@ -40,12 +41,6 @@
 #include "ui/window/SettingsPanel.h"
 
 namespace {
-
-struct ShownMessage {
-    QString text;
-    MessageKind kind;
-    MessageButtons buttons;
-};
 
 enum Entry { Bmp = 0, Png = 1, Gif = 2 };  // the picture filter's entries, as the dialog lists them
 
@@ -95,19 +90,13 @@ bool decodeGif(const QString& path, DecodedGif& gif) {
     return ok;
 }
 
-class ChartOutputTest : public ::testing::Test {
+class ChartOutputTest : public TWindowTest {
   protected:
+    ChartOutputTest() { m_answer = MsgResult::Yes; }
     void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid() && m_out.isValid());
-        TDirectoryControl& dirs = TDirectoryControl::Instance();
-        dirs.SetDocumentsFolder(m_docs.path());
-        dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        TAVMessageDlgForm::setTestResponder([this](TAVMessageDlgForm& dlg) {
-            m_messages.push_back({dlg.Text(), dlg.Kind(), dlg.Buttons()});
-            return dlg.Kind() == MessageKind::Confirmation ? m_answer : MsgResult::Abort;
-        });
+        TWindowTest::SetUp();
+        ASSERT_TRUE(m_out.isValid());
     }
-    void TearDown() override { TAVMessageDlgForm::setTestResponder({}); }
 
     // The window after one small run, with the "Equity" page in front.
     std::unique_ptr<TMonteCarloForm> formWithRun() {
@@ -150,11 +139,8 @@ class ChartOutputTest : public ::testing::Test {
         QFileDialog::AcceptMode mode;
     };
 
-    QTemporaryDir m_docs;
     QTemporaryDir m_out;
-    std::vector<ShownMessage> m_messages;
     std::vector<SeenDialog> m_dialogs;
-    MessageResult m_answer = MsgResult::Yes;
 };
 
 TEST_F(ChartOutputTest, WithoutAChartInFrontEachCommandSaysSoAndDoesNothingElse) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "WindowTestFixture.h"
 #include "settings/ControlNames.h"
 #include "support/ControlNamePrint.h"
 #include "ui/charts/ResultChart.h"
@@ -27,13 +28,10 @@
 
 namespace {
 
-class KeyboardShortcutsTest : public ::testing::Test {
+class KeyboardShortcutsTest : public TWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid());
-        TDirectoryControl::Instance().SetDocumentsFolder(m_docs.path());
-        TDirectoryControl::Instance().SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        TAVMessageDlgForm::setTestResponder([](TAVMessageDlgForm&) { return MsgResult::Abort; });
+        TWindowTest::SetUp();
         m_form = std::make_unique<TMonteCarloForm>();
         m_form->show();
         m_form->activateWindow();
@@ -41,7 +39,7 @@ class KeyboardShortcutsTest : public ::testing::Test {
     }
     void TearDown() override {
         m_form.reset();
-        TAVMessageDlgForm::setTestResponder({});
+        TWindowTest::TearDown();
     }
 
     // The action with its commands cut off, so that a key only reports that it reached it.
@@ -56,7 +54,6 @@ class KeyboardShortcutsTest : public ::testing::Test {
         pages->setCurrentWidget(pages->charts().front()->parentWidget());
     }
 
-    QTemporaryDir m_docs;
     std::unique_ptr<TMonteCarloForm> m_form;
 };
 

@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "WindowTestFixture.h"
 #include "settings/ControlNames.h"
 #include "support/ControlNamePrint.h"
 #include "support/PerformanceFileWriter.h"
@@ -41,38 +42,13 @@
 
 namespace {
 
-struct ShownMessage {
-    QString text;
-    MessageKind kind;
-    MessageButtons buttons;
-};
-
 const QLatin1String kPercentileCharts[] = {
     Ctl::Chart_EquityDistribution, Ctl::Chart_ProfitDistribution, Ctl::Chart_MaxDD_Dist,
     Ctl::Chart_MaxDDPct_Dist,      Ctl::Chart_MaxWinRun,          Ctl::Chart_MaxLoseRun,
     Ctl::Chart_WorstEquity};
 
-class MonteCarloFormTest : public ::testing::Test {
+class MonteCarloFormTest : public TWindowTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid());
-        TDirectoryControl& dirs = TDirectoryControl::Instance();
-        dirs.SetDocumentsFolder(m_docs.path());
-        dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        TAVMessageDlgForm::setTestResponder([this](TAVMessageDlgForm& dlg) {
-            m_messages.push_back({dlg.Text(), dlg.Kind(), dlg.Buttons()});
-            return MsgResult::Abort;
-        });
-    }
-    void TearDown() override { TAVMessageDlgForm::setTestResponder({}); }
-
-    std::unique_ptr<TMonteCarloForm> shownForm() {
-        auto form = std::make_unique<TMonteCarloForm>();
-        form->show();
-        QApplication::processEvents();
-        return form;
-    }
-
     static void click(TMonteCarloForm& form, QLatin1String name) {
         auto* b = qobject_cast<QAbstractButton*>(form.control(name));
         ASSERT_NE(b, nullptr) << name;
@@ -80,9 +56,6 @@ class MonteCarloFormTest : public ::testing::Test {
     }
 
     static QString dataFolder() { return TDirectoryControl::Instance().DataFolder(); }
-
-    QTemporaryDir m_docs;
-    std::vector<ShownMessage> m_messages;
 };
 
 TEST_F(MonteCarloFormTest, CreationBuildsPagesChartsMenuAndDataFolders) {
