@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "DirectoryControlRestorer.h"
 #include "settings/ControlNames.h"
 #include "ui/charts/ChartInteraction.h"
 #include "ui/charts/EquityCurveSet.h"
@@ -283,6 +284,7 @@ TEST(EquityCurveStyle, ARunsCurvesAreKeptOnceAndRedrawnForANewRange) {
 }
 
 TEST(ChartMenuChoices, LegendOutsideAndCurveStyleRoundTripThroughStartupIni) {
+    const TDirectoryControlRestorer restoreFolders;
     QTemporaryDir docs;
     TDirectoryControl::Instance().SetDocumentsFolder(docs.path());
     TDirectoryControl::Instance().SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QTemporaryDir>
 
+#include "DirectoryControlRestorer.h"
 #include "settings/ControlNames.h"
 #include "settings/FormDefaults.h"
 #include "ui/support/DirectoryControl.h"
@@ -12,6 +13,7 @@
 #include "ui/window/SettingsPanel.h"
 
 TEST(ControlTooltips, EverySettingsControlAndButtonHasOneSentence) {
+    const TDirectoryControlRestorer restoreFolders;
     QTemporaryDir docs;
     TDirectoryControl::Instance().SetDocumentsFolder(docs.path());
     TMonteCarloForm form;
