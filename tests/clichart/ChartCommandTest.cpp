@@ -15,6 +15,7 @@
 #include <string>
 
 #include "chart/ChartCommand.h"
+#include "settings/ControlNames.h"
 #include "settings/SettingFile.h"
 #include "support/CliRun.h"
 #include "support/RunWait.h"
@@ -138,7 +139,7 @@ TEST_F(CliChartCommand, DrawsTheRunExactlyAsTheWindowDoes) {
     ASSERT_TRUE(TSettingFile::LoadSettingFile(*form.settingsPanel(), m_coin));
     form.RunSimulation();
     waitForRun(form);
-    TResultChart* chart = form.resultPages()->chart(QStringLiteral("Chart_MaxLoseRun"));
+    TResultChart* chart = form.resultPages()->chart(Ctl::Chart_MaxLoseRun);
     form.resultPages()->setCurrentWidget(chart->parentWidget());
     chart->setFixedSize(TChartCommand::DefaultWidth, TChartCommand::DefaultHeight);
     QApplication::processEvents();

@@ -3,9 +3,11 @@
 #include <numeric>
 
 #include "engine/PositionPreprocessor.h"
+#include "settings/ControlNames.h"
 #include "settings/FormRules.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/RunSettingsReader.h"
+#include "support/ControlNamePrint.h"
 #include "support/LocalText.h"
 
 namespace {
@@ -21,21 +23,21 @@ MyDoubleList ramp(int n) {
     return list;
 }
 
-void enable(TMapSettingsForm& form, const char* box, const char* edit, const char* text) {
-    TFormRules::setFlag(form, QLatin1String(box), true);
-    form.setControlText(QLatin1String(edit), localText(text));
+void enable(TMapSettingsForm& form, QLatin1String box, QLatin1String edit, const char* text) {
+    TFormRules::setFlag(form, box, true);
+    form.setControlText(edit, localText(text));
 }
 
 TEST(PositionPreprocessor, UnitValueThenCost) {
     TMapSettingsForm form;
-    enable(form, "CB_PriceMultiple", "Edit_UnitValue", "2");
-    enable(form, "CB_TransactionCost", "Edit_UnitTransactionCost", "5");
+    enable(form, Ctl::CB_PriceMultiple, Ctl::Edit_UnitValue, "2");
+    enable(form, Ctl::CB_TransactionCost, Ctl::Edit_UnitTransactionCost, "5");
     MyDoubleList list = {-10, 0, 100};
     ASSERT_TRUE(preprocess(form, list));
     EXPECT_EQ(list, (MyDoubleList{-25, -5, 195}));
 
     // A negative cost is taken as typed.
-    form.setControlText(QStringLiteral("Edit_UnitTransactionCost"), localText("-1.5"));
+    form.setControlText(Ctl::Edit_UnitTransactionCost, localText("-1.5"));
     list = {1};
     ASSERT_TRUE(preprocess(form, list));
     EXPECT_EQ(list, (MyDoubleList{3.5}));
@@ -68,8 +70,8 @@ TEST(PositionPreprocessor, CutsRoundHalfToEven) {
     };
     for (const Case& c : cases) {
         TMapSettingsForm form;
-        if (c.winnerPct) enable(form, "CB_CutBestWinners", "Edit_CutWinnerPct", c.winnerPct);
-        if (c.loserPct) enable(form, "CB_CutWorstLosers", "Edit_CutLoserPct", c.loserPct);
+        if (c.winnerPct) enable(form, Ctl::CB_CutBestWinners, Ctl::Edit_CutWinnerPct, c.winnerPct);
+        if (c.loserPct) enable(form, Ctl::CB_CutWorstLosers, Ctl::Edit_CutLoserPct, c.loserPct);
         MyDoubleList list = ramp(c.count);
         ASSERT_TRUE(preprocess(form, list)) << c.count;
         const MyDoubleList all = ramp(c.count);
@@ -82,17 +84,17 @@ TEST(PositionPreprocessor, CutsRoundHalfToEven) {
 
 TEST(PositionPreprocessor, UnusableValuesStopWithoutMessage) {
     struct Case {
-        const char* box;
-        const char* edit;
+        QLatin1String box;
+        QLatin1String edit;
         const char* text;
     };
     const Case cases[] = {
-        {"CB_PriceMultiple", "Edit_UnitValue", "-2"},
-        {"CB_PriceMultiple", "Edit_UnitValue", "0"},
-        {"CB_PriceMultiple", "Edit_UnitValue", "1e308"},  // the returns would overflow
-        {"CB_TransactionCost", "Edit_UnitTransactionCost", "five"},
-        {"CB_CutBestWinners", "Edit_CutWinnerPct", "-1"},
-        {"CB_CutWorstLosers", "Edit_CutLoserPct", ""},
+        {Ctl::CB_PriceMultiple, Ctl::Edit_UnitValue, "-2"},
+        {Ctl::CB_PriceMultiple, Ctl::Edit_UnitValue, "0"},
+        {Ctl::CB_PriceMultiple, Ctl::Edit_UnitValue, "1e308"},  // the returns would overflow
+        {Ctl::CB_TransactionCost, Ctl::Edit_UnitTransactionCost, "five"},
+        {Ctl::CB_CutBestWinners, Ctl::Edit_CutWinnerPct, "-1"},
+        {Ctl::CB_CutWorstLosers, Ctl::Edit_CutLoserPct, ""},
     };
     for (const Case& c : cases) {
         TMapSettingsForm form;
@@ -104,8 +106,8 @@ TEST(PositionPreprocessor, UnusableValuesStopWithoutMessage) {
 
     // The steps before the failing one stay applied.
     TMapSettingsForm form;
-    enable(form, "CB_PriceMultiple", "Edit_UnitValue", "3");
-    enable(form, "CB_CutBestWinners", "Edit_CutWinnerPct", "x");
+    enable(form, Ctl::CB_PriceMultiple, Ctl::Edit_UnitValue, "3");
+    enable(form, Ctl::CB_CutBestWinners, Ctl::Edit_CutWinnerPct, "x");
     MyDoubleList list = {1, 2};
     EXPECT_FALSE(preprocess(form, list));
     EXPECT_EQ(list, (MyDoubleList{3, 6}));

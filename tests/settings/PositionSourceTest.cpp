@@ -7,6 +7,7 @@
 
 #include "engine/PlatformLink.h"
 #include "engine/PositionSource.h"
+#include "settings/ControlNames.h"
 #include "settings/FormRules.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/RunSettingsReader.h"
@@ -68,92 +69,114 @@ struct SourceFailure {
     std::function<void(TMapSettingsForm&)> setUp;
     bool withPlatform;
     const char* message;
-    const char* focus;  // "" when the focus must not move
+    QLatin1String focus;  // empty when the focus must not move
 };
 
 TEST(PositionSource, FailuresShowTheirMessageAndLeaveTheListEmpty) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString kUnreadable = QStringLiteral("/proc/self/mem");
-    const auto source = [](TMapSettingsForm& f, const char* button) {
-        TFormRules::setFlag(f, QLatin1String(button), true);
+    const auto source = [](TMapSettingsForm& f, QLatin1String button) {
+        TFormRules::setFlag(f, button, true);
     };
-    const auto text = [](TMapSettingsForm& f, const char* edit, const QString& t) {
-        f.setControlText(QLatin1String(edit), t);
+    const auto text = [](TMapSettingsForm& f, QLatin1String edit, const QString& t) {
+        f.setControlText(edit, t);
     };
     const QString missing = dir.filePath(QStringLiteral("missing.txt"));
 
     const SourceFailure cases[] = {
         {"text file name of blanks",
          [&](TMapSettingsForm& f) {
-             source(f, "RB_Position_File");
-             text(f, "Edit_PosFile", QStringLiteral("   "));
+             source(f, Ctl::RB_Position_File);
+             text(f, Ctl::Edit_PosFile, QStringLiteral("   "));
          },
-         false, "Text File field is empty", "Edit_PosFile"},
+         false, "Text File field is empty", Ctl::Edit_PosFile},
         {"text file missing",
          [&](TMapSettingsForm& f) {
-             source(f, "RB_Position_File");
-             text(f, "Edit_PosFile", missing);
+             source(f, Ctl::RB_Position_File);
+             text(f, Ctl::Edit_PosFile, missing);
          },
-         false, "Text File specified does not exist", "Edit_PosFile"},
+         false, "Text File specified does not exist", Ctl::Edit_PosFile},
         {"text file name is a folder",
          [&](TMapSettingsForm& f) {
-             source(f, "RB_Position_File");
-             text(f, "Edit_PosFile", dir.path());
+             source(f, Ctl::RB_Position_File);
+             text(f, Ctl::Edit_PosFile, dir.path());
          },
-         false, "Text File specified does not exist", "Edit_PosFile"},
+         false, "Text File specified does not exist", Ctl::Edit_PosFile},
         {"performance file name empty",
-         [&](TMapSettingsForm& f) { source(f, "RB_Position_SysPerformanceFile"); }, false,
-         "System Performance File field is empty", "Edit_SysPerformance"},
+         [&](TMapSettingsForm& f) { source(f, Ctl::RB_Position_SysPerformanceFile); }, false,
+         "System Performance File field is empty", Ctl::Edit_SysPerformance},
         {"performance file missing",
          [&](TMapSettingsForm& f) {
-             source(f, "RB_Position_SysPerformanceFile");
-             text(f, "Edit_SysPerformance", missing);
+             source(f, Ctl::RB_Position_SysPerformanceFile);
+             text(f, Ctl::Edit_SysPerformance, missing);
          },
-         false, "System Performance File specified does not exist", "Edit_SysPerformance"},
+         false, "System Performance File specified does not exist", Ctl::Edit_SysPerformance},
         // A file that opens but cannot be read: reading the process's own memory at offset 0
         // fails with an input/output error, even for the superuser.
         {"text file unreadable",
          [&](TMapSettingsForm& f) {
-             source(f, "RB_Position_File");
-             text(f, "Edit_PosFile", kUnreadable);
+             source(f, Ctl::RB_Position_File);
+             text(f, Ctl::Edit_PosFile, kUnreadable);
          },
-         false, "Error reading position text file", ""},
+         false,
+         "Error reading position text file",
+         {}},
         {"chart and system empty",
          [&](TMapSettingsForm& f) {
-             source(f, "RB_CorvantisChartSystem");
-             text(f, "Edit_Chart", QStringLiteral(" "));
+             source(f, Ctl::RB_CorvantisChartSystem);
+             text(f, Ctl::Edit_Chart, QStringLiteral(" "));
          },
-         true, "Chart and System name are empty", "Edit_Chart"},
+         true, "Chart and System name are empty", Ctl::Edit_Chart},
         {"no platform",
          [&](TMapSettingsForm& f) {
-             source(f, "RB_CorvantisChartSystem");
-             text(f, "Edit_Chart", QStringLiteral("ES"));
+             source(f, Ctl::RB_CorvantisChartSystem);
+             text(f, Ctl::Edit_Chart, QStringLiteral("ES"));
          },
-         false, "Cannot obtain data when Corvantis is not running", ""},
+         false,
+         "Cannot obtain data when Corvantis is not running",
+         {}},
         {"winners not whole",
-         [&](TMapSettingsForm& f) { text(f, "Edit_Winners", localText("50.5")); }, false,
-         "Winning Percentage must be integer from 0 to 100", ""},
-        {"winners above 100", [&](TMapSettingsForm& f) { text(f, "Edit_Winners", "101"); }, false,
-         "Winning Percentage must be integer from 0 to 100", ""},
-        {"losers negative", [&](TMapSettingsForm& f) { text(f, "Edit_Losers", "-1"); }, false,
-         "Losing Percentage must be integer from 0 to 100", ""},
-        {"winning amount 0", [&](TMapSettingsForm& f) { text(f, "Edit_WinningAmount", "0"); },
-         false, "Winning Amount must be real number", ""},
-        {"losing amount letters", [&](TMapSettingsForm& f) { text(f, "Edit_LosingAmount", "x"); },
-         false, "Losing Amount must be real number", ""},
+         [&](TMapSettingsForm& f) { text(f, Ctl::Edit_Winners, localText("50.5")); },
+         false,
+         "Winning Percentage must be integer from 0 to 100",
+         {}},
+        {"winners above 100",
+         [&](TMapSettingsForm& f) { text(f, Ctl::Edit_Winners, "101"); },
+         false,
+         "Winning Percentage must be integer from 0 to 100",
+         {}},
+        {"losers negative",
+         [&](TMapSettingsForm& f) { text(f, Ctl::Edit_Losers, "-1"); },
+         false,
+         "Losing Percentage must be integer from 0 to 100",
+         {}},
+        {"winning amount 0",
+         [&](TMapSettingsForm& f) { text(f, Ctl::Edit_WinningAmount, "0"); },
+         false,
+         "Winning Amount must be real number",
+         {}},
+        {"losing amount letters",
+         [&](TMapSettingsForm& f) { text(f, Ctl::Edit_LosingAmount, "x"); },
+         false,
+         "Losing Amount must be real number",
+         {}},
         {"percentages above 100",
          [&](TMapSettingsForm& f) {
-             text(f, "Edit_Winners", "60");
-             text(f, "Edit_Losers", "41");
+             text(f, Ctl::Edit_Winners, "60");
+             text(f, Ctl::Edit_Losers, "41");
          },
-         false, "Sum of Winning and Losing Percentage cannot be greater than 100", ""},
+         false,
+         "Sum of Winning and Losing Percentage cannot be greater than 100",
+         {}},
         {"percentages both 0",
          [&](TMapSettingsForm& f) {
-             text(f, "Edit_Winners", "0");
-             text(f, "Edit_Losers", "0");
+             text(f, Ctl::Edit_Winners, "0");
+             text(f, Ctl::Edit_Losers, "0");
          },
-         false, "Sum of Winning and Losing Percentage cannot be greater than 100", ""},
+         false,
+         "Sum of Winning and Losing Percentage cannot be greater than 100",
+         {}},
     };
     for (const SourceFailure& c : cases) {
         TMapSettingsForm form;
@@ -181,8 +204,8 @@ TEST(PositionSource, FailuresShowTheirMessageAndLeaveTheListEmpty) {
 
 TEST(PositionSource, RunningPlatform) {
     TMapSettingsForm form;
-    TFormRules::setFlag(form, QStringLiteral("RB_CorvantisChartSystem"), true);
-    form.setControlText(QStringLiteral("Edit_Chart"), QStringLiteral("  ES Daily "));
+    TFormRules::setFlag(form, Ctl::RB_CorvantisChartSystem, true);
+    form.setControlText(Ctl::Edit_Chart, QStringLiteral("  ES Daily "));
     MyDoubleList positions;
     double days = 0;
 
@@ -218,8 +241,8 @@ TEST(PositionSource, TextFileInFileOrder) {
     ASSERT_TRUE(dir.isValid());
     const QString path = writeFile(dir, "positions.txt", "250\r\n-100\r\n75\r\n");
     TMapSettingsForm form;
-    TFormRules::setFlag(form, QStringLiteral("RB_Position_File"), true);
-    form.setControlText(QStringLiteral("Edit_PosFile"), path);
+    TFormRules::setFlag(form, Ctl::RB_Position_File, true);
+    form.setControlText(Ctl::Edit_PosFile, path);
     MyDoubleList positions;
     double days = 4;
     ASSERT_TRUE(loadFromForm(form, positions, days, nullptr));
@@ -244,10 +267,10 @@ TEST(PositionSource, StaticModel) {
     };
     for (const Case& c : cases) {
         TMapSettingsForm form;
-        form.setControlText(QStringLiteral("Edit_Winners"), QLatin1String(c.winners));
-        form.setControlText(QStringLiteral("Edit_Losers"), QLatin1String(c.losers));
-        form.setControlText(QStringLiteral("Edit_WinningAmount"), localText(c.win));
-        form.setControlText(QStringLiteral("Edit_LosingAmount"), localText(c.loss));
+        form.setControlText(Ctl::Edit_Winners, QLatin1String(c.winners));
+        form.setControlText(Ctl::Edit_Losers, QLatin1String(c.losers));
+        form.setControlText(Ctl::Edit_WinningAmount, localText(c.win));
+        form.setControlText(Ctl::Edit_LosingAmount, localText(c.loss));
         MyDoubleList positions;
         ASSERT_TRUE(buildStaticFromForm(form, positions)) << c.winners;
         MyDoubleList expected(static_cast<std::size_t>(c.w), c.a);
@@ -259,7 +282,7 @@ TEST(PositionSource, StaticModel) {
 
 TEST(PositionSource, NoSourceCheckedGivesAnEmptyList) {
     TMapSettingsForm form;
-    form.setCheckedRaw(QStringLiteral("RB_Position_StaticModel"), false);
+    form.setCheckedRaw(Ctl::RB_Position_StaticModel, false);
     MyDoubleList positions = {1};
     double days = 3;
     EXPECT_TRUE(loadFromForm(form, positions, days, nullptr));

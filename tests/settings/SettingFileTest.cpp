@@ -9,6 +9,7 @@
 #include "settings/KeyValueText.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingFile.h"
+#include "support/ControlNamePrint.h"
 
 namespace {
 
@@ -62,18 +63,18 @@ TEST(SettingFile, WritesTheWindowsStartInTableOrderWithCrLf) {
 
 TEST(SettingFile, RoundTripKeepsEveryTextAndFlag) {
     TMapSettingsForm form;
-    form.setControlText("Edit_Trials", " 250 ");
-    form.setControlText("Edit_Chart", "ES=F daily");
-    form.setControlText("Edit_System", "Breakout \xc3\xa9t\xc3\xa9");
-    form.setControlText("Edit_PosFile", "samples/trend-follower.txt");
-    form.setControlText("Edit_Winners", "   ");
-    form.setControlText("Edit_UnitValue", "12,5");
-    form.setCheckedRaw("RB_Sizing_Fixed", false);
-    form.setCheckedRaw("RB_Sizing_PercentRisk", true);
-    form.setCheckedRaw("RB_Position_StaticModel", false);
-    form.setCheckedRaw("RB_Position_File", true);
-    form.setCheckedRaw("CB_CutWorstLosers", true);
-    form.setCheckedRaw("CB_UseRandomSeed", true);
+    form.setControlText(Ctl::Edit_Trials, " 250 ");
+    form.setControlText(Ctl::Edit_Chart, "ES=F daily");
+    form.setControlText(Ctl::Edit_System, "Breakout \xc3\xa9t\xc3\xa9");
+    form.setControlText(Ctl::Edit_PosFile, "samples/trend-follower.txt");
+    form.setControlText(Ctl::Edit_Winners, "   ");
+    form.setControlText(Ctl::Edit_UnitValue, "12,5");
+    form.setCheckedRaw(Ctl::RB_Sizing_Fixed, false);
+    form.setCheckedRaw(Ctl::RB_Sizing_PercentRisk, true);
+    form.setCheckedRaw(Ctl::RB_Position_StaticModel, false);
+    form.setCheckedRaw(Ctl::RB_Position_File, true);
+    form.setCheckedRaw(Ctl::CB_CutWorstLosers, true);
+    form.setCheckedRaw(Ctl::CB_UseRandomSeed, true);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("round.ini");
@@ -89,9 +90,9 @@ TEST(SettingFile, RoundTripKeepsEveryTextAndFlag) {
 
 TEST(SettingFile, EmptyValuesAreNotWrittenAndReadBackAsDefaults) {
     TMapSettingsForm form;
-    form.setControlText("Edit_Trades", "");
-    form.setControlText("Edit_Sizing_Margin", "");
-    form.setControlText("Edit_Losers", "");
+    form.setControlText(Ctl::Edit_Trades, "");
+    form.setControlText(Ctl::Edit_Sizing_Margin, "");
+    form.setControlText(Ctl::Edit_Losers, "");
     const QByteArray text = TSettingFile::toEntries(form).toBytes();
     EXPECT_FALSE(text.contains("Trades="));
     EXPECT_FALSE(text.contains("Sizing_Conservative_Margin="));
@@ -99,61 +100,61 @@ TEST(SettingFile, EmptyValuesAreNotWrittenAndReadBackAsDefaults) {
     EXPECT_FALSE(text.contains("DataSource_Corvantis_Chart"));
 
     const TMapSettingsForm back = loaded(text);
-    EXPECT_EQ(back.controlText("Edit_Trades"), "100");
-    EXPECT_EQ(back.controlText("Edit_Sizing_Margin"), "10000");
-    EXPECT_EQ(back.controlText("Edit_Losers"), "50");
-    EXPECT_EQ(back.controlText("Edit_PosFile"), "");
+    EXPECT_EQ(back.controlText(Ctl::Edit_Trades), "100");
+    EXPECT_EQ(back.controlText(Ctl::Edit_Sizing_Margin), "10000");
+    EXPECT_EQ(back.controlText(Ctl::Edit_Losers), "50");
+    EXPECT_EQ(back.controlText(Ctl::Edit_PosFile), "");
 }
 
 struct ReadCase {
     const char* text;
-    const char* control;
+    QLatin1String control;
     const char* expected;  // the edit's text, or "checked"/"unchecked"
 };
 
 TEST(SettingFile, ReadingRules) {
     const ReadCase cases[] = {
-        {"trades=250\r\nTrades=300\r\n", "Edit_Trades", "250"},
-        {"Bogus\r\nTRADES=7\nTrades=8", "Edit_Trades", "7"},
-        {"Trials= 7 \r\n", "Edit_Trials", " 7 "},
-        {"Trials=   \r\n", "Edit_Trials", "1000"},
-        {"Trials=abc\r\n", "Edit_Trials", "abc"},
-        {"DataSource_Static_Win=   \r\n", "Edit_Winners", "   "},
-        {"DataSource_Static_Win=\r\n", "Edit_Winners", "50"},
-        {"DataSource_Corvantis_Chart=a=b\r\n", "Edit_Chart", "a=b"},
-        {"DataSource_Corvantis_System= x \r\n", "Edit_System", " x "},
-        {"Sizing_FixedAmount=T\r\n", "RB_Sizing_FixAmount", "checked"},
-        {"Sizing_FixedAmount=t\r\n", "RB_Sizing_FixAmount", "unchecked"},
-        {"Sizing_FixedAmount=TRUE\r\n", "RB_Sizing_FixAmount", "unchecked"},
-        {"Sizing_FixedAmount=T \r\n", "RB_Sizing_FixAmount", "unchecked"},
-        {"sizing_fixedamount=T\r\n", "RB_Sizing_FixAmount", "checked"},
-        {"Sizing_FixedSize=T\r\nSizing_PercentRisk=T\r\n", "RB_Sizing_PercentRisk", "checked"},
-        {"Sizing_FixedSize=T\r\nSizing_PercentRisk=T\r\n", "RB_Sizing_Fixed", "unchecked"},
-        {"Options_EquityCurves_Enabled=T", "CB_EquityCurves_Enable", "checked"},
+        {"trades=250\r\nTrades=300\r\n", Ctl::Edit_Trades, "250"},
+        {"Bogus\r\nTRADES=7\nTrades=8", Ctl::Edit_Trades, "7"},
+        {"Trials= 7 \r\n", Ctl::Edit_Trials, " 7 "},
+        {"Trials=   \r\n", Ctl::Edit_Trials, "1000"},
+        {"Trials=abc\r\n", Ctl::Edit_Trials, "abc"},
+        {"DataSource_Static_Win=   \r\n", Ctl::Edit_Winners, "   "},
+        {"DataSource_Static_Win=\r\n", Ctl::Edit_Winners, "50"},
+        {"DataSource_Corvantis_Chart=a=b\r\n", Ctl::Edit_Chart, "a=b"},
+        {"DataSource_Corvantis_System= x \r\n", Ctl::Edit_System, " x "},
+        {"Sizing_FixedAmount=T\r\n", Ctl::RB_Sizing_FixAmount, "checked"},
+        {"Sizing_FixedAmount=t\r\n", Ctl::RB_Sizing_FixAmount, "unchecked"},
+        {"Sizing_FixedAmount=TRUE\r\n", Ctl::RB_Sizing_FixAmount, "unchecked"},
+        {"Sizing_FixedAmount=T \r\n", Ctl::RB_Sizing_FixAmount, "unchecked"},
+        {"sizing_fixedamount=T\r\n", Ctl::RB_Sizing_FixAmount, "checked"},
+        {"Sizing_FixedSize=T\r\nSizing_PercentRisk=T\r\n", Ctl::RB_Sizing_PercentRisk, "checked"},
+        {"Sizing_FixedSize=T\r\nSizing_PercentRisk=T\r\n", Ctl::RB_Sizing_Fixed, "unchecked"},
+        {"Options_EquityCurves_Enabled=T", Ctl::CB_EquityCurves_Enable, "checked"},
         // Equity bands came later: a file without the key keeps them on.
-        {"Trades=5\r\n", "CB_EquityBands_Enable", "checked"},
-        {"Options_EquityBands_Enabled=F\r\n", "CB_EquityBands_Enable", "unchecked"},
-        {"Options_EquityBands_Enabled=T\r\n", "CB_EquityBands_Enable", "checked"},
+        {"Trades=5\r\n", Ctl::CB_EquityBands_Enable, "checked"},
+        {"Options_EquityBands_Enabled=F\r\n", Ctl::CB_EquityBands_Enable, "unchecked"},
+        {"Options_EquityBands_Enabled=T\r\n", Ctl::CB_EquityBands_Enable, "checked"},
         // A choice takes only one of its items, exactly as written.
-        {"Options_Resampling=Blocks\r\n", "Combo_Resampling", "Blocks"},
-        {"Options_Resampling=blocks\r\n", "Combo_Resampling", "Replacement"},
-        {"Options_Resampling=Shuffle\r\nOptions_Resampling_BlockLength=4.5\r\n", "Edit_BlockLength",
-         "4.5"},
-        {"Trades=5\r\n", "Combo_Resampling", "Replacement"},
+        {"Options_Resampling=Blocks\r\n", Ctl::Combo_Resampling, "Blocks"},
+        {"Options_Resampling=blocks\r\n", Ctl::Combo_Resampling, "Replacement"},
+        {"Options_Resampling=Shuffle\r\nOptions_Resampling_BlockLength=4.5\r\n",
+         Ctl::Edit_BlockLength, "4.5"},
+        {"Trades=5\r\n", Ctl::Combo_Resampling, "Replacement"},
         // Line ends of every kind.
-        {"Trials=1\rTrades=2\nStartingCapital=3\r\n", "Edit_Trades", "2"},
-        {"Trials=1\rTrades=2\nStartingCapital=3\r\n", "Edit_StartingCapital", "3"},
+        {"Trials=1\rTrades=2\nStartingCapital=3\r\n", Ctl::Edit_Trades, "2"},
+        {"Trials=1\rTrades=2\nStartingCapital=3\r\n", Ctl::Edit_StartingCapital, "3"},
         // An empty file: defaults on reading, which differ from the window's start in two places.
-        {"", "Edit_Trades", "100"},
-        {"", "Edit_Sizing_Margin", "10000"},
-        {"", "Edit_Trials", "1000"},
-        {"", "Edit_PosFile", ""},
-        {"", "RB_Sizing_Fixed", "unchecked"},
-        {"", "RB_Position_StaticModel", "unchecked"},
+        {"", Ctl::Edit_Trades, "100"},
+        {"", Ctl::Edit_Sizing_Margin, "10000"},
+        {"", Ctl::Edit_Trials, "1000"},
+        {"", Ctl::Edit_PosFile, ""},
+        {"", Ctl::RB_Sizing_Fixed, "unchecked"},
+        {"", Ctl::RB_Position_StaticModel, "unchecked"},
     };
     for (const ReadCase& c : cases) {
         const TMapSettingsForm form = loaded(c.text);
-        const QString control = QString::fromLatin1(c.control);
+        const QString control = c.control;
         const QString expected = QString::fromLatin1(c.expected);
         if (expected == "checked" || expected == "unchecked")
             EXPECT_EQ(form.isChecked(control), expected == "checked")
@@ -168,34 +169,34 @@ TEST(SettingFile, FlagsRunTheClickRules) {
     TMapSettingsForm form = loaded(
         "Sizing_PercentRisk=T\r\nDataSource_TextFile=T\r\n"
         "Options_RandSeed_Enabled=T\r\nPreprocessing_CutBestWinner_Enabled=T\r\n");
-    EXPECT_TRUE(form.isControlEnabled("Edit_Sizing_PercentRisk_WorstLoss"));
-    EXPECT_FALSE(form.isControlEnabled("Edit_Sizing_Fixed"));
-    EXPECT_TRUE(form.isControlEnabled("Edit_PosFile"));
-    EXPECT_FALSE(form.isControlEnabled("Edit_Winners"));
-    EXPECT_TRUE(form.isControlEnabled("Edit_SeedValue"));
-    EXPECT_TRUE(form.isControlEnabled("Edit_CutWinnerPct"));
-    EXPECT_FALSE(form.isControlEnabled("Edit_CutLoserPct"));
+    EXPECT_TRUE(form.isControlEnabled(Ctl::Edit_Sizing_PercentRisk_WorstLoss));
+    EXPECT_FALSE(form.isControlEnabled(Ctl::Edit_Sizing_Fixed));
+    EXPECT_TRUE(form.isControlEnabled(Ctl::Edit_PosFile));
+    EXPECT_FALSE(form.isControlEnabled(Ctl::Edit_Winners));
+    EXPECT_TRUE(form.isControlEnabled(Ctl::Edit_SeedValue));
+    EXPECT_TRUE(form.isControlEnabled(Ctl::Edit_CutWinnerPct));
+    EXPECT_FALSE(form.isControlEnabled(Ctl::Edit_CutLoserPct));
 
     // A later file without flags unchecks everything but leaves the radio groups' enabling as
     // it was; the check boxes that change run their rules.
     TKeyValueText none;
     none.parse("Trades=5\r\n");
     TSettingFile::applyEntries(form, none);
-    EXPECT_FALSE(form.isChecked("RB_Sizing_PercentRisk"));
-    EXPECT_TRUE(form.isControlEnabled("Edit_Sizing_PercentRisk_WorstLoss"));
-    EXPECT_TRUE(form.isControlEnabled("Edit_PosFile"));
-    EXPECT_FALSE(form.isControlEnabled("Edit_SeedValue"));
-    EXPECT_FALSE(form.isControlEnabled("Edit_CutWinnerPct"));
+    EXPECT_FALSE(form.isChecked(Ctl::RB_Sizing_PercentRisk));
+    EXPECT_TRUE(form.isControlEnabled(Ctl::Edit_Sizing_PercentRisk_WorstLoss));
+    EXPECT_TRUE(form.isControlEnabled(Ctl::Edit_PosFile));
+    EXPECT_FALSE(form.isControlEnabled(Ctl::Edit_SeedValue));
+    EXPECT_FALSE(form.isControlEnabled(Ctl::Edit_CutWinnerPct));
 }
 
 TEST(SettingFile, FailuresChangeNothing) {
     QTemporaryDir dir;
     TMapSettingsForm form;
-    form.setControlText("Edit_Trades", "42");
+    form.setControlText(Ctl::Edit_Trades, "42");
     EXPECT_FALSE(TSettingFile::LoadSettingFile(form, dir.filePath("missing.ini")));
     EXPECT_FALSE(TSettingFile::LoadSettingFile(form, dir.path()));
-    EXPECT_EQ(form.controlText("Edit_Trades"), "42");
-    EXPECT_TRUE(form.isChecked("RB_Sizing_Fixed"));
+    EXPECT_EQ(form.controlText(Ctl::Edit_Trades), "42");
+    EXPECT_TRUE(form.isChecked(Ctl::RB_Sizing_Fixed));
 
     EXPECT_FALSE(TSettingFile::SaveSettingFile(form, dir.filePath("no/such/folder/x.ini")));
 
@@ -203,7 +204,7 @@ TEST(SettingFile, FailuresChangeNothing) {
     const QString empty = dir.filePath("empty.ini");
     ASSERT_TRUE(writeFile(empty, {}));
     EXPECT_TRUE(TSettingFile::LoadSettingFile(form, empty));
-    EXPECT_EQ(form.controlText("Edit_Trades"), "100");
+    EXPECT_EQ(form.controlText(Ctl::Edit_Trades), "100");
 }
 
 TEST(SettingFile, ValueOrDefault) {

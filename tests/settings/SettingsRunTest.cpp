@@ -7,36 +7,39 @@
 #include "engine/PlatformLink.h"
 #include "engine/RunTitle.h"
 #include "engine/SimulationRun.h"
+#include "settings/ControlNames.h"
 #include "settings/FormRules.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingsRun.h"
+#include "support/ControlNamePrint.h"
 #include "support/LocalText.h"
 #include "support/StoppingForm.h"
 
 namespace {
-void set(TMapSettingsForm& form, const char* name, const char* text) {
-    form.setControlText(QLatin1String(name), localText(text));
+void set(TMapSettingsForm& form, QLatin1String name, const char* text) {
+    form.setControlText(name, localText(text));
 }
 
 TMapSettingsForm fixedSeedForm(const char* trials, const char* positionsPerTrial) {
     TMapSettingsForm form;
-    set(form, "Edit_Trials", trials);
-    set(form, "Edit_Trades", positionsPerTrial);
-    TFormRules::setFlag(form, QStringLiteral("CB_UseRandomSeed"), true);
-    set(form, "Edit_SeedValue", "12345");
+    set(form, Ctl::Edit_Trials, trials);
+    set(form, Ctl::Edit_Trades, positionsPerTrial);
+    TFormRules::setFlag(form, Ctl::CB_UseRandomSeed, true);
+    set(form, Ctl::Edit_SeedValue, "12345");
     return form;
 }
 
 bool isSorted(const MyDoubleList& column) { return std::is_sorted(column.begin(), column.end()); }
 
 TEST(SettingsRun, FixedSeedRepeatsTheRun) {
-    for (const char* model : {"RB_Sizing_Fixed", "RB_Sizing_FixAmount", "RB_Sizing_FixAmountTrail",
-                              "RB_Sizing_Conservative", "RB_Sizing_PercentRisk"}) {
+    for (QLatin1String model :
+         {Ctl::RB_Sizing_Fixed, Ctl::RB_Sizing_FixAmount, Ctl::RB_Sizing_FixAmountTrail,
+          Ctl::RB_Sizing_Conservative, Ctl::RB_Sizing_PercentRisk}) {
         TMapSettingsForm form = fixedSeedForm("300", "200");
-        TFormRules::setFlag(form, QLatin1String(model), true);
-        set(form, "Edit_Winners", "55");
-        set(form, "Edit_Losers", "40");
-        set(form, "Edit_StartingCapital", "30000");
+        TFormRules::setFlag(form, model, true);
+        set(form, Ctl::Edit_Winners, "55");
+        set(form, Ctl::Edit_Losers, "40");
+        set(form, Ctl::Edit_StartingCapital, "30000");
         const TRunOutcome a = TSettingsRun::run(form);
         const TRunOutcome b = TSettingsRun::run(form);
         ASSERT_EQ(a.status, TRunOutcome::Status::Done) << model;
@@ -57,7 +60,7 @@ TEST(SettingsRun, FixedSeedRepeatsTheRun) {
                   a.column(TResultColumn::TerminalEquity).back())
             << model;
 
-        set(form, "Edit_SeedValue", "12346");
+        set(form, Ctl::Edit_SeedValue, "12346");
         const TRunOutcome c = TSettingsRun::run(form);
         EXPECT_NE(a.column(TResultColumn::TerminalEquity), c.column(TResultColumn::TerminalEquity))
             << model;
@@ -68,7 +71,7 @@ TEST(SettingsRun, FixedSeedRepeatsTheRun) {
 // 100 (indexes 0 to 49), then 50 winners of 100.
 TEST(SettingsRun, TrialsFollowOneDrawSequence) {
     TMapSettingsForm form = fixedSeedForm("3", "2");
-    set(form, "Edit_SeedValue", "1");
+    set(form, Ctl::Edit_SeedValue, "1");
     const TRunOutcome out = TSettingsRun::run(form);
     ASSERT_EQ(out.status, TRunOutcome::Status::Done);
     // Trials: -100 +100 -> 10000; -100 -100 -> 9800; +100 -100 -> 10000.
@@ -86,9 +89,9 @@ TEST(SettingsRun, TrialsFollowOneDrawSequence) {
 
 TEST(SettingsRun, DoneOutcome) {
     TMapSettingsForm form = fixedSeedForm("1000", "50");
-    set(form, "Edit_Winners", "60");
-    set(form, "Edit_Losers", "30");
-    set(form, "Edit_LosingAmount", "50");
+    set(form, Ctl::Edit_Winners, "60");
+    set(form, Ctl::Edit_Losers, "30");
+    set(form, Ctl::Edit_LosingAmount, "50");
     const TRunOutcome out = TSettingsRun::run(form);
     ASSERT_EQ(out.status, TRunOutcome::Status::Done);
     EXPECT_TRUE(form.messages().isEmpty());
@@ -137,7 +140,7 @@ TEST(SettingsRun, OneTrialLeavesProgressAtZero) {
 TEST(SettingsRun, AStopFromTheFormCancelsTheRun) {
     TStoppingForm form(30);
     static_cast<TMapSettingsForm&>(form) = fixedSeedForm("20000", "100");
-    set(form, "Edit_Threads", "1");  // the serial loop: it sees the stop right after the report
+    set(form, Ctl::Edit_Threads, "1");  // the serial loop: it sees the stop right after the report
     const TRunOutcome out = TSettingsRun::run(form);
     EXPECT_TRUE(form.stopped());
     EXPECT_EQ(out.status, TRunOutcome::Status::Cancelled);
@@ -150,8 +153,8 @@ TEST(SettingsRun, AStopFromTheFormCancelsTheRun) {
 
 TEST(SettingsRun, EquityCurves) {
     TMapSettingsForm form = fixedSeedForm("40", "30");
-    TFormRules::setFlag(form, QStringLiteral("CB_EquityCurves_Enable"), true);
-    set(form, "Edit_LosingAmount", "1000");  // trials stop at the minimum now and then
+    TFormRules::setFlag(form, Ctl::CB_EquityCurves_Enable, true);
+    set(form, Ctl::Edit_LosingAmount, "1000");  // trials stop at the minimum now and then
     const TRunOutcome out = TSettingsRun::run(form);
     ASSERT_EQ(out.status, TRunOutcome::Status::Done);
     ASSERT_TRUE(out.hasEquityCurves);
@@ -174,18 +177,18 @@ TEST(SettingsRun, EquityCurves) {
 TEST(SettingsRun, SilentEnds) {
     struct Case {
         const char* name;
-        const char* box;
-        const char* edit;
+        QLatin1String box;  // null: no box to check
+        QLatin1String edit;
         const char* text;
     };
     const Case cases[] = {
-        {"starting below minimum", nullptr, "Edit_MinimumCapital", "10000.01"},
-        {"unusable unit value", "CB_PriceMultiple", "Edit_UnitValue", "0"},
-        {"cuts leave nothing", "CB_CutBestWinners", "Edit_CutWinnerPct", "100"},
+        {"starting below minimum", nullptr, Ctl::Edit_MinimumCapital, "10000.01"},
+        {"unusable unit value", Ctl::CB_PriceMultiple, Ctl::Edit_UnitValue, "0"},
+        {"cuts leave nothing", Ctl::CB_CutBestWinners, Ctl::Edit_CutWinnerPct, "100"},
     };
     for (const Case& c : cases) {
         TMapSettingsForm form;
-        if (c.box) TFormRules::setFlag(form, QLatin1String(c.box), true);
+        if (!c.box.isNull()) TFormRules::setFlag(form, c.box, true);
         set(form, c.edit, c.text);
         const TRunOutcome out = TSettingsRun::run(form);
         EXPECT_EQ(out.status, TRunOutcome::Status::Silent) << c.name;
@@ -196,13 +199,13 @@ TEST(SettingsRun, SilentEnds) {
     }
 
     TMapSettingsForm equal;
-    set(equal, "Edit_MinimumCapital", "10000");
+    set(equal, Ctl::Edit_MinimumCapital, "10000");
     EXPECT_EQ(TSettingsRun::run(equal).status, TRunOutcome::Status::Done);
 }
 
 TEST(SettingsRun, RefusalCarriesTheMessage) {
     TMapSettingsForm form;
-    set(form, "Edit_Trials", "0");
+    set(form, Ctl::Edit_Trials, "0");
     const TRunOutcome out = TSettingsRun::run(form);
     EXPECT_EQ(out.status, TRunOutcome::Status::Refused);
     EXPECT_EQ(out.message, QStringLiteral("Trials must be greater than zero"));
@@ -214,24 +217,24 @@ TEST(SettingsRun, TooManyTrialsForMemoryAreRefused) {
         const char* trials;
         const char* positions;
         bool curves;
-        const char* blamed;
+        QLatin1String blamed;
     };
     std::vector<Case> cases = {
-        {"2000000000", "1000", false, "Edit_Trials"},
-        {"2147483647", "1", false, "Edit_Trials"},
+        {"2000000000", "1000", false, Ctl::Edit_Trials},
+        {"2147483647", "1", false, Ctl::Edit_Trials},
         // The columns fit, the curves do not; fewer trials would do.
-        {"1000000", "200000000", true, "Edit_Trials"},
+        {"1000000", "200000000", true, Ctl::Edit_Trials},
     };
     // One trial's curve alone beyond the memory a run may take: fewer trials would not help.
     // Only a machine whose budget a 32-bit count of positions can exceed shows it.
     const double oneCurveBytes = 2147483647.0 * sizeof(double);
     if (oneCurveBytes > TSimulationRun::resultMemoryBudget())
-        cases.push_back({"2", "2147483647", true, "Edit_Trades"});
+        cases.push_back({"2", "2147483647", true, Ctl::Edit_Trades});
     for (const Case& c : cases) {
         TMapSettingsForm form;
-        set(form, "Edit_Trials", c.trials);
-        set(form, "Edit_Trades", c.positions);
-        if (c.curves) TFormRules::setFlag(form, QStringLiteral("CB_EquityCurves_Enable"), true);
+        set(form, Ctl::Edit_Trials, c.trials);
+        set(form, Ctl::Edit_Trades, c.positions);
+        if (c.curves) TFormRules::setFlag(form, Ctl::CB_EquityCurves_Enable, true);
         const TRunOutcome out = TSettingsRun::run(form);
         EXPECT_EQ(out.status, TRunOutcome::Status::Refused) << c.trials;
         ASSERT_EQ(form.messages().size(), 1) << c.trials;
@@ -258,8 +261,8 @@ class FakePlatform : public TPlatformLink {
 
 TEST(SettingsRun, PlatformSourceAndItsDays) {
     TMapSettingsForm form = fixedSeedForm("10", "10");
-    TFormRules::setFlag(form, QStringLiteral("RB_CorvantisChartSystem"), true);
-    set(form, "Edit_System", "Breakout");
+    TFormRules::setFlag(form, Ctl::RB_CorvantisChartSystem, true);
+    set(form, Ctl::Edit_System, "Breakout");
     const TRunOutcome notRunning = TSettingsRun::run(form, nullptr);
     EXPECT_EQ(notRunning.status, TRunOutcome::Status::Refused);
     EXPECT_EQ(notRunning.message,

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "settings/ControlNames.h"
 #include "settings/FormRules.h"
 #include "settings/MapSettingsForm.h"
 #include "settings/SettingFile.h"
@@ -21,10 +22,10 @@ class SettingsSweep : public ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("420\n-310\n95\n-150\n260\n-40\n");
         f.close();
-        TFormRules::setFlag(m_form, QStringLiteral("RB_Position_File"), true);
-        m_form.setControlText(QStringLiteral("Edit_PosFile"), path);
-        m_form.setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("150"));
-        m_form.setControlText(QStringLiteral("Edit_Trades"), QStringLiteral("60"));
+        TFormRules::setFlag(m_form, Ctl::RB_Position_File, true);
+        m_form.setControlText(Ctl::Edit_PosFile, path);
+        m_form.setControlText(Ctl::Edit_Trials, QStringLiteral("150"));
+        m_form.setControlText(Ctl::Edit_Trades, QStringLiteral("60"));
     }
 
     // What Start gives with key's control set to text and the seed fixed.
@@ -34,8 +35,8 @@ class SettingsSweep : public ::testing::Test {
         if (!key.isEmpty())
             form.setControlText(QLatin1String(TSettingFile::findKey(key)->control), text);
         if (!model.isEmpty()) TFormRules::setFlag(form, model, true);
-        TFormRules::setFlag(form, QStringLiteral("CB_UseRandomSeed"), true);
-        form.setControlText(QStringLiteral("Edit_SeedValue"), QString::number(seed));
+        TFormRules::setFlag(form, Ctl::CB_UseRandomSeed, true);
+        form.setControlText(Ctl::Edit_SeedValue, QString::number(seed));
         return TSettingsRun::run(form);
     }
 
@@ -45,18 +46,18 @@ class SettingsSweep : public ::testing::Test {
 
 TEST_F(SettingsSweep, EachPointIsTheRunWithItsValueAndTheSweepsSeed) {
     struct Case {
-        const char* model;
+        QLatin1String model;
         const char* key;
         double from, to, step;
     } cases[] = {
-        {"RB_Sizing_Fixed", "Sizing_FixedSize_Contracts", 1, 5, 1},
-        {"RB_Sizing_FixAmount", "Sizing_FixedAmount_IncMargin", 2000, 10000, 2000},
-        {"RB_Sizing_FixAmountTrail", "Sizing_FixedAmountTrail_IncMargin", 2000, 10000, 2000},
-        {"RB_Sizing_Conservative", "Sizing_Conservative_Margin", 1500, 3500, 500},
-        {"RB_Sizing_PercentRisk", "Sizing_PercentRisk_RiskPct", 22.5, 62.5, 10},
+        {Ctl::RB_Sizing_Fixed, "Sizing_FixedSize_Contracts", 1, 5, 1},
+        {Ctl::RB_Sizing_FixAmount, "Sizing_FixedAmount_IncMargin", 2000, 10000, 2000},
+        {Ctl::RB_Sizing_FixAmountTrail, "Sizing_FixedAmountTrail_IncMargin", 2000, 10000, 2000},
+        {Ctl::RB_Sizing_Conservative, "Sizing_Conservative_Margin", 1500, 3500, 500},
+        {Ctl::RB_Sizing_PercentRisk, "Sizing_PercentRisk_RiskPct", 22.5, 62.5, 10},
     };
     for (const Case& c : cases) {
-        TFormRules::setFlag(m_form, QLatin1String(c.model), true);
+        TFormRules::setFlag(m_form, c.model, true);
         TSweepSpec spec{QLatin1String(c.key), false, c.from, c.to, c.step};
         std::vector<TRunOutcome> kept;
         const TSweepOutcome sweep = TSettingsSweep::run(m_form, spec, nullptr, 2, &kept);
@@ -76,16 +77,16 @@ TEST_F(SettingsSweep, EachPointIsTheRunWithItsValueAndTheSweepsSeed) {
 }
 
 TEST_F(SettingsSweep, TheFiveSizingModels) {
-    TFormRules::setFlag(m_form, QStringLiteral("CB_UseRandomSeed"), true);
-    m_form.setControlText(QStringLiteral("Edit_SeedValue"), QStringLiteral("-7"));
+    TFormRules::setFlag(m_form, Ctl::CB_UseRandomSeed, true);
+    m_form.setControlText(Ctl::Edit_SeedValue, QStringLiteral("-7"));
     std::vector<TRunOutcome> kept;
     const TSweepOutcome sweep = TSettingsSweep::run(m_form, {{}, true, 0, 0, 0}, nullptr, 3, &kept);
     ASSERT_TRUE(sweep.ok) << sweep.message.toStdString();
     EXPECT_EQ(sweep.param, "model");
     EXPECT_EQ(sweep.seed, -7);
-    const char* const buttons[] = {"RB_Sizing_Fixed", "RB_Sizing_FixAmount",
-                                   "RB_Sizing_FixAmountTrail", "RB_Sizing_Conservative",
-                                   "RB_Sizing_PercentRisk"};
+    const QLatin1String buttons[] = {Ctl::RB_Sizing_Fixed, Ctl::RB_Sizing_FixAmount,
+                                     Ctl::RB_Sizing_FixAmountTrail, Ctl::RB_Sizing_Conservative,
+                                     Ctl::RB_Sizing_PercentRisk};
     ASSERT_EQ(sweep.points.size(), 5u);
     EXPECT_EQ(sweep.points[4].value, "Percent Risk");
     for (std::size_t i = 0; i < 5; ++i) {
@@ -128,7 +129,7 @@ TEST_F(SettingsSweep, RefusalsNameTheirValue) {
 TEST_F(SettingsSweep, AStopFromTheFormCancelsTheSweep) {
     TStoppingForm form(40);
     static_cast<TMapSettingsForm&>(form) = m_form;
-    form.setControlText(QStringLiteral("Edit_Trials"), QStringLiteral("20000"));
+    form.setControlText(Ctl::Edit_Trials, QStringLiteral("20000"));
     // One thread, so that the points left after the stop are never started.
     const TSweepOutcome sweep = TSettingsSweep::run(form, {{}, true, 0, 0, 0}, nullptr, 1);
     EXPECT_TRUE(form.stopped());

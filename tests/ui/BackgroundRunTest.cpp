@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "WindowTestFixture.h"
 #include "settings/ControlNames.h"
 #include "support/RunWait.h"
 #include "ui/charts/ResultChart.h"
@@ -28,16 +29,16 @@
 
 namespace {
 
-const char* const kPercentileCharts[] = {"Chart_EquityDistribution", "Chart_ProfitDistribution",
-                                         "Chart_MaxDD_Dist",         "Chart_MaxDDPct_Dist",
-                                         "Chart_MaxWinRun",          "Chart_MaxLoseRun",
-                                         "Chart_WorstEquity"};
+const QLatin1String kPercentileCharts[] = {
+    Ctl::Chart_EquityDistribution, Ctl::Chart_ProfitDistribution, Ctl::Chart_MaxDD_Dist,
+    Ctl::Chart_MaxDDPct_Dist,      Ctl::Chart_MaxWinRun,          Ctl::Chart_MaxLoseRun,
+    Ctl::Chart_WorstEquity};
 
 // Every percentile chart's curves, point by point.
 std::vector<std::vector<double>> chartValues(TMonteCarloForm& form) {
     std::vector<std::vector<double>> values;
-    for (const char* name : kPercentileCharts) {
-        TResultChart* chart = form.resultPages()->chart(QLatin1String(name));
+    for (QLatin1String name : kPercentileCharts) {
+        TResultChart* chart = form.resultPages()->chart(name);
         for (int g = 0; g < chart->graphCount(); ++g) {
             values.emplace_back();
             for (const auto& point : *chart->graph(g)->data()) values.back().push_back(point.value);
@@ -63,17 +64,10 @@ void postKey(QWidget* widget, int key) {
     QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
 
-class BackgroundRunTest : public ::testing::Test {
+class BackgroundRunTest : public TWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid());
-        TDirectoryControl& dirs = TDirectoryControl::Instance();
-        dirs.SetDocumentsFolder(m_docs.path());
-        dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        TAVMessageDlgForm::setTestResponder([this](TAVMessageDlgForm& dlg) {
-            m_messages.push_back(dlg.Text());
-            return MsgResult::Abort;
-        });
+        TWindowTest::SetUp();
         m_form = std::make_unique<TMonteCarloForm>();
         m_form->show();
         QApplication::processEvents();
@@ -89,8 +83,10 @@ class BackgroundRunTest : public ::testing::Test {
     }
     void TearDown() override {
         m_form.reset();
-        TAVMessageDlgForm::setTestResponder({});
+        TWindowTest::TearDown();
     }
+    // This file's tests read the texts only.
+    void recordMessage(const TAVMessageDlgForm& dlg) override { m_messages.push_back(dlg.Text()); }
 
     void start() {
         qobject_cast<QAbstractButton*>(m_form->findChild<QWidget*>(Ctl::Button_Start))->click();
@@ -128,7 +124,6 @@ class BackgroundRunTest : public ::testing::Test {
         EXPECT_TRUE(m_messages.empty());
     }
 
-    QTemporaryDir m_docs;
     std::vector<QString> m_messages;
     std::unique_ptr<TMonteCarloForm> m_form;
     std::vector<std::vector<double>> m_before;

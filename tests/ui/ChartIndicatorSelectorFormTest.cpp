@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "WindowTestFixture.h"
 #include "platformlink/DBusPlatformLink.h"
 #include "settings/ControlNames.h"
 #include "support/LocalText.h"
@@ -32,13 +33,6 @@
 #include "ui/window/SettingsPanel.h"
 
 namespace {
-
-struct ShownMessage {
-    QString text;
-    MessageKind kind;
-    MessageButtons buttons;
-    MessageButtons defaultButton;
-};
 
 // Ends the stand-in right after the first presence check it answers: the platform stops
 // between a command's own check and the selector's.
@@ -57,17 +51,10 @@ class EndingLink : public TDBusPlatformLink {
     int m_checks = 0;
 };
 
-class SelectorTest : public ::testing::Test {
+class SelectorTest : public TWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid());
-        TDirectoryControl& dirs = TDirectoryControl::Instance();
-        dirs.SetDocumentsFolder(m_docs.path());
-        dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        TAVMessageDlgForm::setTestResponder([this](TAVMessageDlgForm& dlg) {
-            m_messages.push_back({dlg.Text(), dlg.Kind(), dlg.Buttons(), dlg.DefaultButton()});
-            return MsgResult::Abort;
-        });
+        TWindowTest::SetUp();
         ASSERT_TRUE(m_bus.ok()) << m_bus.error().toStdString();
         m_connection = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("window-link")));
@@ -82,7 +69,7 @@ class SelectorTest : public ::testing::Test {
         m_link.reset();
         m_connection.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("window-link"));
-        TAVMessageDlgForm::setTestResponder({});
+        TWindowTest::TearDown();
     }
 
     TMonteCarloForm& shownForm(TDBusPlatformLink* link = nullptr) {
@@ -114,8 +101,6 @@ class SelectorTest : public ::testing::Test {
     }
     static void chooseRow(QListWidget* list, int row) { list->setCurrentRow(row); }
 
-    QTemporaryDir m_docs;
-    std::vector<ShownMessage> m_messages;
     TPrivateBus m_bus;
     TStandinProcess m_standin;
     std::unique_ptr<QDBusConnection> m_connection;
@@ -145,8 +130,9 @@ TEST_F(SelectorTest, DialogHasItsDesignedMakeUp) {
             w = w->nextInFocusChain();
         } while (!(w->focusPolicy() & Qt::TabFocus));
     }
-    EXPECT_EQ(order, (std::vector<QString>{"BB_OK", "BB_Cancel", "Edit_Chart", "LB_Charts",
-                                           "Edit_Indicator", "LB_Indicators", "BB_OK"}));
+    EXPECT_EQ(order,
+              (std::vector<QString>{Ctl::BB_OK, Ctl::BB_Cancel, Ctl::Edit_Chart, Ctl::LB_Charts,
+                                    Ctl::Edit_Indicator, Ctl::LB_Indicators, Ctl::BB_OK}));
 
     // Centred on the owner, halves truncated toward zero even when the owner is smaller.
     EXPECT_EQ(TChartIndicatorSelectorForm::CenteredOn({100, 50, 800, 600}, {526, 300}),

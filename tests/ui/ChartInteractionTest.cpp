@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "DirectoryControlRestorer.h"
+#include "settings/ControlNames.h"
 #include "ui/charts/ChartInteraction.h"
 #include "ui/charts/EquityCurveSet.h"
 #include "ui/charts/ResultChart.h"
@@ -236,7 +238,7 @@ TEST(EquityCurveStyle, TranslucentRunsShareAColourUnderTheirMedian) {
 
 TEST(EquityCurveStyle, ARunsCurvesAreKeptOnceAndRedrawnForANewRange) {
     TResultChartsPanel pages(new QWidget);
-    TResultChart* chart = pages.chart(QStringLiteral("Chart_EquityCurves"));
+    TResultChart* chart = pages.chart(Ctl::Chart_EquityCurves);
     pages.resize(560, 420);
     pages.setCurrentWidget(chart->parentWidget());
     pages.show();
@@ -282,27 +284,26 @@ TEST(EquityCurveStyle, ARunsCurvesAreKeptOnceAndRedrawnForANewRange) {
 }
 
 TEST(ChartMenuChoices, LegendOutsideAndCurveStyleRoundTripThroughStartupIni) {
+    const TDirectoryControlRestorer restoreFolders;
     QTemporaryDir docs;
     TDirectoryControl::Instance().SetDocumentsFolder(docs.path());
     TDirectoryControl::Instance().SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
     {
         TMonteCarloForm form;
         form.show();
-        EXPECT_TRUE(form.menuItem(QStringLiteral("MI_TranslucentCurves"))->isChecked());
-        form.menuItem(QStringLiteral("MI_ShowLegend"))->trigger();
-        form.menuItem(QStringLiteral("MI_LegendOutside"))->trigger();
-        form.menuItem(QStringLiteral("MI_TranslucentCurves"))->trigger();
-        EXPECT_TRUE(
-            form.resultPages()->chart(QStringLiteral("Chart_WorstEquity"))->isLegendOutside());
-        EXPECT_FALSE(
-            form.resultPages()->chart(QStringLiteral("Chart_EquityCurves"))->translucentCurves());
+        EXPECT_TRUE(form.menuItem(Ctl::MI_TranslucentCurves)->isChecked());
+        form.menuItem(Ctl::MI_ShowLegend)->trigger();
+        form.menuItem(Ctl::MI_LegendOutside)->trigger();
+        form.menuItem(Ctl::MI_TranslucentCurves)->trigger();
+        EXPECT_TRUE(form.resultPages()->chart(Ctl::Chart_WorstEquity)->isLegendOutside());
+        EXPECT_FALSE(form.resultPages()->chart(Ctl::Chart_EquityCurves)->translucentCurves());
         form.close();
     }
     TMonteCarloForm form;
     form.show();
-    EXPECT_TRUE(form.menuItem(QStringLiteral("MI_LegendOutside"))->isChecked());
-    EXPECT_FALSE(form.menuItem(QStringLiteral("MI_TranslucentCurves"))->isChecked());
-    EXPECT_TRUE(form.resultPages()->chart(QStringLiteral("Chart_MaxWinRun"))->isLegendOutside());
+    EXPECT_TRUE(form.menuItem(Ctl::MI_LegendOutside)->isChecked());
+    EXPECT_FALSE(form.menuItem(Ctl::MI_TranslucentCurves)->isChecked());
+    EXPECT_TRUE(form.resultPages()->chart(Ctl::Chart_MaxWinRun)->isLegendOutside());
     // Every chart page answers the mouse.
     for (TResultChart* c : form.resultPages()->charts())
         EXPECT_NE(TChartInteraction::of(c), nullptr) << c->objectName().toStdString();

@@ -24,7 +24,9 @@
 #include <memory>
 #include <vector>
 
+#include "WindowTestFixture.h"
 #include "settings/ControlNames.h"
+#include "support/ControlNamePrint.h"
 #include "support/RunWait.h"
 #include "ui/charts/ChartPicture.h"
 #include "ui/charts/GifEncoder.h"
@@ -39,12 +41,6 @@
 #include "ui/window/SettingsPanel.h"
 
 namespace {
-
-struct ShownMessage {
-    QString text;
-    MessageKind kind;
-    MessageButtons buttons;
-};
 
 enum Entry { Bmp = 0, Png = 1, Gif = 2 };  // the picture filter's entries, as the dialog lists them
 
@@ -94,19 +90,13 @@ bool decodeGif(const QString& path, DecodedGif& gif) {
     return ok;
 }
 
-class ChartOutputTest : public ::testing::Test {
+class ChartOutputTest : public TWindowTest {
   protected:
+    ChartOutputTest() { m_answer = MsgResult::Yes; }
     void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid() && m_out.isValid());
-        TDirectoryControl& dirs = TDirectoryControl::Instance();
-        dirs.SetDocumentsFolder(m_docs.path());
-        dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        TAVMessageDlgForm::setTestResponder([this](TAVMessageDlgForm& dlg) {
-            m_messages.push_back({dlg.Text(), dlg.Kind(), dlg.Buttons()});
-            return dlg.Kind() == MessageKind::Confirmation ? m_answer : MsgResult::Abort;
-        });
+        TWindowTest::SetUp();
+        ASSERT_TRUE(m_out.isValid());
     }
-    void TearDown() override { TAVMessageDlgForm::setTestResponder({}); }
 
     // The window after one small run, with the "Equity" page in front.
     std::unique_ptr<TMonteCarloForm> formWithRun() {
@@ -149,11 +139,8 @@ class ChartOutputTest : public ::testing::Test {
         QFileDialog::AcceptMode mode;
     };
 
-    QTemporaryDir m_docs;
     QTemporaryDir m_out;
-    std::vector<ShownMessage> m_messages;
     std::vector<SeenDialog> m_dialogs;
-    MessageResult m_answer = MsgResult::Yes;
 };
 
 TEST_F(ChartOutputTest, WithoutAChartInFrontEachCommandSaysSoAndDoesNothingElse) {
@@ -162,23 +149,23 @@ TEST_F(ChartOutputTest, WithoutAChartInFrontEachCommandSaysSoAndDoesNothingElse)
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     QTabWidget* pages = form->resultPages();
     pages->setCurrentIndex(0);
-    ASSERT_EQ(pages->currentWidget()->objectName(), QStringLiteral("TabSheet_Setup"));
+    ASSERT_EQ(pages->currentWidget()->objectName(), QString(Ctl::TabSheet_Setup));
 
     struct Case {
-        const char* item;
+        QLatin1String item;
         const char* message;
     };
-    const Case onSettings[] = {{"Print1", "No chart on setting page"},
-                               {"Button_Print", "No chart on setting page"},
-                               {"CopyChartToClipboard1", "No chart on active page"},
-                               {"Button_Copy2Clipboard", "No chart on active page"},
-                               {"SaveChartAs1", "No chart on active page"}};
+    const Case onSettings[] = {{Ctl::Print1, "No chart on setting page"},
+                               {Ctl::Button_Print, "No chart on setting page"},
+                               {Ctl::CopyChartToClipboard1, "No chart on active page"},
+                               {Ctl::Button_Copy2Clipboard, "No chart on active page"},
+                               {Ctl::SaveChartAs1, "No chart on active page"}};
     for (const Case& c : onSettings) {
         m_messages.clear();
         if (auto* b = qobject_cast<QPushButton*>(form->findChild<QWidget*>(c.item)))
             b->click();
         else
-            form->menuItem(QLatin1String(c.item))->trigger();
+            form->menuItem(c.item)->trigger();
         ASSERT_EQ(m_messages.size(), 1u) << c.item;
         EXPECT_EQ(m_messages[0].text, QLatin1String(c.message)) << c.item;
         EXPECT_EQ(m_messages[0].kind, MessageKind::Information) << c.item;

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QTemporaryDir>
 
+#include "DirectoryControlRestorer.h"
+#include "settings/ControlNames.h"
 #include "settings/FormDefaults.h"
 #include "ui/support/DirectoryControl.h"
 #include "ui/window/ControlTooltips.h"
@@ -11,6 +13,7 @@
 #include "ui/window/SettingsPanel.h"
 
 TEST(ControlTooltips, EverySettingsControlAndButtonHasOneSentence) {
+    const TDirectoryControlRestorer restoreFolders;
     QTemporaryDir docs;
     TDirectoryControl::Instance().SetDocumentsFolder(docs.path());
     TMonteCarloForm form;
@@ -25,8 +28,7 @@ TEST(ControlTooltips, EverySettingsControlAndButtonHasOneSentence) {
     }
     EXPECT_GT(controls, 50);
     QList<QAbstractButton*> buttons = form.settingsPanel()->findChildren<QAbstractButton*>();
-    buttons += form.findChild<QWidget*>(QStringLiteral("Frame_RunButtons"))
-                   ->findChildren<QAbstractButton*>();
+    buttons += form.findChild<QWidget*>(Ctl::Frame_RunButtons)->findChildren<QAbstractButton*>();
     EXPECT_GE(buttons.size(), 4 + 20);
     for (QAbstractButton* b : buttons) {
         if (b->objectName().isEmpty()) continue;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowTestFixture.h"
 #include "settings/ControlNames.h"
 #include "support/LocalText.h"
 #include "support/PerformanceFileWriter.h"
@@ -28,13 +29,6 @@
 namespace {
 
 using TForm = TEstimatePositionsPerTrialForm;
-
-struct Shown {
-    QString text;
-    MessageKind kind;
-    MessageButtons buttons;
-    MessageButtons defaultButton;
-};
 
 std::string text(TForm& dlg, QLatin1String name) {
     QWidget* w = dlg.control(name);
@@ -54,30 +48,17 @@ void click(TForm& dlg, QLatin1String name) {
     b->click();
 }
 
-class EstimatorTest : public ::testing::Test {
+class EstimatorTest : public TWindowTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid());
-        TDirectoryControl& dirs = TDirectoryControl::Instance();
-        dirs.SetDocumentsFolder(m_docs.path());
-        dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        TAVMessageDlgForm::setTestResponder([this](TAVMessageDlgForm& dlg) {
-            m_messages.push_back({dlg.Text(), dlg.Kind(), dlg.Buttons(), dlg.DefaultButton()});
-            return MsgResult::Abort;
-        });
-    }
     void TearDown() override {
-        TAVMessageDlgForm::setTestResponder({});
+        TWindowTest::TearDown();
         TForm::setTestRunner({});
     }
-
-    QTemporaryDir m_docs;
-    std::vector<Shown> m_messages;
 };
 
 TEST_F(EstimatorTest, HoldsItsControlsWithTheirCaptions) {
     TForm dlg;
-    EXPECT_EQ(dlg.objectName(), QStringLiteral("EstimatePositionsPerTrialForm"));
+    EXPECT_EQ(dlg.objectName(), QString(Ctl::EstimatePositionsPerTrialForm));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Estimate Positions Per Trial"));
     for (const char* label :
          {"Current # of positions in data source", "Days of trading represented by data source",

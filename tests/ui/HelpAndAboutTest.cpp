@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <vector>
 
+#include "WindowTestFixture.h"
 #include "settings/ControlNames.h"
 #include "ui/commands/HelpCommands.h"
 #include "ui/dialogs/AVMessageDlgForm.h"
@@ -37,29 +38,16 @@ class UrlCatcher : public QObject {
 
 namespace {
 
-struct ShownMessage {
-    QString text;
-    MessageKind kind;
-    MessageButtons buttons;
-};
-
 const QString kBuiltHelp = QStringLiteral(VARSOLO_BINARY_DIR "/Help");
 
-class HelpAndAboutTest : public ::testing::Test {
+class HelpAndAboutTest : public TWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid());
+        TWindowTest::SetUp();
         ASSERT_TRUE(m_work.isValid());
-        TDirectoryControl& dirs = TDirectoryControl::Instance();
-        dirs.SetDocumentsFolder(m_docs.path());
-        dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        TAVMessageDlgForm::setTestResponder([this](TAVMessageDlgForm& dlg) {
-            m_messages.push_back({dlg.Text(), dlg.Kind(), dlg.Buttons()});
-            return MsgResult::Abort;
-        });
     }
     void TearDown() override {
-        TAVMessageDlgForm::setTestResponder({});
+        TWindowTest::TearDown();
         TMonteCarloAboutForm::setTestResponder({});
     }
 
@@ -76,9 +64,7 @@ class HelpAndAboutTest : public ::testing::Test {
         return folder;
     }
 
-    QTemporaryDir m_docs;
     QTemporaryDir m_work;
-    std::vector<ShownMessage> m_messages;
 };
 
 TEST_F(HelpAndAboutTest, ContentOpensTheHelpWindowAtTheStartTopic) {

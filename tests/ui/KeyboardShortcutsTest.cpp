@@ -16,6 +16,9 @@
 #include <functional>
 #include <memory>
 
+#include "WindowTestFixture.h"
+#include "settings/ControlNames.h"
+#include "support/ControlNamePrint.h"
 #include "ui/charts/ResultChart.h"
 #include "ui/dialogs/AVMessageDlgForm.h"
 #include "ui/support/DirectoryControl.h"
@@ -25,13 +28,10 @@
 
 namespace {
 
-class KeyboardShortcutsTest : public ::testing::Test {
+class KeyboardShortcutsTest : public TWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid());
-        TDirectoryControl::Instance().SetDocumentsFolder(m_docs.path());
-        TDirectoryControl::Instance().SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        TAVMessageDlgForm::setTestResponder([](TAVMessageDlgForm&) { return MsgResult::Abort; });
+        TWindowTest::SetUp();
         m_form = std::make_unique<TMonteCarloForm>();
         m_form->show();
         m_form->activateWindow();
@@ -39,12 +39,12 @@ class KeyboardShortcutsTest : public ::testing::Test {
     }
     void TearDown() override {
         m_form.reset();
-        TAVMessageDlgForm::setTestResponder({});
+        TWindowTest::TearDown();
     }
 
     // The action with its commands cut off, so that a key only reports that it reached it.
-    QAction* quietItem(const char* name) {
-        QAction* a = m_form->menuItem(QLatin1String(name));
+    QAction* quietItem(QLatin1String name) {
+        QAction* a = m_form->menuItem(name);
         EXPECT_NE(a, nullptr) << name;
         if (a != nullptr) QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
         return a;
@@ -54,25 +54,24 @@ class KeyboardShortcutsTest : public ::testing::Test {
         pages->setCurrentWidget(pages->charts().front()->parentWidget());
     }
 
-    QTemporaryDir m_docs;
     std::unique_ptr<TMonteCarloForm> m_form;
 };
 
 TEST_F(KeyboardShortcutsTest, EveryShortcutTriggersItsCommand) {
     struct Case {
         QKeySequence key;
-        const char* item;
+        QLatin1String item;
     };
     const Case cases[] = {
-        {QKeySequence(Qt::Key_F5), "Start1"},
-        {QKeySequence(Qt::CTRL | Qt::Key_R), "Start1"},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), "Open1"},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), "Save1"},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "SaveAs1"},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), "Print1"},
-        {QKeySequence(Qt::CTRL | Qt::Key_C), "CopyChartToClipboard1"},
-        {QKeySequence(Qt::Key_F1), "Content1"},
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), "Exi1"},
+        {QKeySequence(Qt::Key_F5), Ctl::Start1},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), Ctl::Start1},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), Ctl::Open1},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), Ctl::Save1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), Ctl::SaveAs1},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), Ctl::Print1},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), Ctl::CopyChartToClipboard1},
+        {QKeySequence(Qt::Key_F1), Ctl::Content1},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), Ctl::Exi1},
     };
     showChartPage();
     for (const Case& c : cases) {
@@ -85,12 +84,12 @@ TEST_F(KeyboardShortcutsTest, EveryShortcutTriggersItsCommand) {
 }
 
 TEST_F(KeyboardShortcutsTest, CtrlCCopiesTheChartOnlyWithAChartInFrontAndNotFromAnEdit) {
-    QAction* copy = quietItem("CopyChartToClipboard1");
+    QAction* copy = quietItem(Ctl::CopyChartToClipboard1);
     QSignalSpy spy(copy, &QAction::triggered);
     // The settings page in front: Ctrl+C is not the chart's.
     QTest::keySequence(m_form.get(), QKeySequence(Qt::CTRL | Qt::Key_C));
     EXPECT_EQ(spy.count(), 0);
-    auto* edit = qobject_cast<QLineEdit*>(m_form->control(QStringLiteral("Edit_Trials")));
+    auto* edit = qobject_cast<QLineEdit*>(m_form->control(Ctl::Edit_Trials));
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     QTest::keySequence(edit, QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -101,9 +100,9 @@ TEST_F(KeyboardShortcutsTest, CtrlCCopiesTheChartOnlyWithAChartInFrontAndNotFrom
 }
 
 TEST_F(KeyboardShortcutsTest, ReturnOnTheFocusedStartButtonRunsIt) {
-    QAction* start = quietItem("Start1");
+    QAction* start = quietItem(Ctl::Start1);
     QSignalSpy spy(start, &QAction::triggered);
-    auto* button = m_form->findChild<QPushButton*>(QStringLiteral("Button_Start"));
+    auto* button = m_form->findChild<QPushButton*>(Ctl::Button_Start);
     ASSERT_NE(button, nullptr);
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Return);
@@ -133,8 +132,8 @@ TEST_F(KeyboardShortcutsTest, EveryMenuItemHasAMnemonicNoneTwiceInAMenu) {
     }
     EXPECT_GE(menus, 5);
     // Captions keep their words.
-    EXPECT_EQ(m_form->menuItem(QStringLiteral("Exi1"))->text(), QStringLiteral("E&xit"));
-    EXPECT_EQ(m_form->menuItem(QStringLiteral("SaveAs1"))->text(), QStringLiteral("Save &As ..."));
+    EXPECT_EQ(m_form->menuItem(Ctl::Exi1)->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(m_form->menuItem(Ctl::SaveAs1)->text(), QStringLiteral("Save &As ..."));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "DirectoryControlRestorer.h"
 #include "lookandfeel/asXPThemeSupportTool.h"
 #include "settings/ControlNames.h"
 #include "ui/charts/ResultChart.h"
@@ -24,6 +25,7 @@ QColor chartColor(const TMonteCarloForm& form, QLatin1String chart) {
 }
 
 TEST(MenuThemingTest, MainWindowHooksItsMenusAndRecoloursChartsOnAStyleChange) {
+    const TDirectoryControlRestorer restoreFolders;
     QTemporaryDir docs;
     ASSERT_TRUE(docs.isValid());
     TDirectoryControl::Instance().SetDocumentsFolder(docs.path());

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "WindowTestFixture.h"
+#include "settings/ControlNames.h"
 #include "ui/commands/FilePickers.h"
 #include "ui/commands/RecentFiles.h"
 #include "ui/dialogs/AVMessageDlgForm.h"
@@ -40,25 +42,17 @@ TEST(RecentFilesList, NewestFirstEachOnceAtMostEight) {
     EXPECT_TRUE(recent.menu()->menuAction()->isEnabled());
 }
 
-class RecentFilesTest : public ::testing::Test {
+class RecentFilesTest : public TWindowTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid());
-        TDirectoryControl::Instance().SetDocumentsFolder(m_docs.path());
-        TDirectoryControl::Instance().SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        TAVMessageDlgForm::setTestResponder([](TAVMessageDlgForm&) { return MsgResult::Yes; });
-    }
-    void TearDown() override { TAVMessageDlgForm::setTestResponder({}); }
+    RecentFilesTest() { m_answer = m_noticeAnswer = MsgResult::Yes; }
 
     QString path(const char* name) const { return m_docs.path() + QLatin1Char('/') + name; }
 
     static void saveAs(TMonteCarloForm& form, const QString& target) {
         form.filePickers()->setFileDialogRunner([target](QFileDialog&) { return target; });
-        form.menuItem(QStringLiteral("SaveAs1"))->trigger();
+        form.menuItem(Ctl::SaveAs1)->trigger();
         ASSERT_EQ(form.CurrentSettingFile(), target);
     }
-
-    QTemporaryDir m_docs;
 };
 
 TEST_F(RecentFilesTest, SavedAndOpenedFilesRoundTripThroughStartupIni) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "WindowTestFixture.h"
 #include "common/DecimalSeparator.h"
 #include "engine/RunStatistics.h"
 #include "settings/ControlNames.h"
@@ -112,24 +113,19 @@ std::pair<double, double> wilsonPct(double k, double n) {
     return {100 * std::max(0.0, centre - half), 100 * std::min(1.0, centre + half)};
 }
 
-class RunSummaryTest : public ::testing::Test {
+class RunSummaryTest : public TWindowTest {
   protected:
+    RunSummaryTest() { m_answer = MsgResult::Yes; }
     void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid());
-        TDirectoryControl& dirs = TDirectoryControl::Instance();
-        dirs.SetDocumentsFolder(m_docs.path());
-        dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        // Questions are answered Yes; the rest is kept.
-        TAVMessageDlgForm::setTestResponder([this](TAVMessageDlgForm& dlg) {
-            if (dlg.Kind() == MessageKind::Confirmation) return MsgResult::Yes;
-            m_messages.push_back(dlg.Text());
-            return MsgResult::Abort;
-        });
+        TWindowTest::SetUp();
         m_form = std::make_unique<TMonteCarloForm>();
         m_form->show();
         QApplication::processEvents();
     }
-    void TearDown() override { TAVMessageDlgForm::setTestResponder({}); }
+    // Questions are answered Yes; the texts of the rest are kept.
+    void recordMessage(const TAVMessageDlgForm& dlg) override {
+        if (dlg.Kind() != MessageKind::Confirmation) m_messages.push_back(dlg.Text());
+    }
 
     TRunSummaryPage* page() const { return m_form->summaryPage(); }
     QTableWidget* table(QLatin1String name) const { return m_form->findChild<QTableWidget*>(name); }
@@ -149,7 +145,6 @@ class RunSummaryTest : public ::testing::Test {
         waitForRun(*m_form);
     }
 
-    QTemporaryDir m_docs;
     std::vector<QString> m_messages;
     std::unique_ptr<TMonteCarloForm> m_form;
 };

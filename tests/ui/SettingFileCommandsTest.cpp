@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowTestFixture.h"
 #include "settings/ControlNames.h"
 #include "settings/KeyValueText.h"
 #include "settings/SettingFile.h"
@@ -52,20 +53,10 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-class SettingFileCommandsTest : public ::testing::Test {
+class SettingFileCommandsTest : public TWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid());
-        TDirectoryControl& dirs = TDirectoryControl::Instance();
-        dirs.SetDocumentsFolder(m_docs.path());
-        dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        TAVMessageDlgForm::setTestResponder([this](TAVMessageDlgForm& dlg) {
-            m_asked.push_back({dlg.Text(), dlg.Kind(), dlg.Buttons(), dlg.DefaultButton()});
-            if (m_answers.empty()) return MsgResult::Abort;
-            const MessageResult answer = m_answers.front();
-            m_answers.pop_front();
-            return answer;
-        });
+        TWindowTest::SetUp();
         m_form = std::make_unique<TMonteCarloForm>();
         m_form->show();
         QApplication::processEvents();
@@ -88,7 +79,17 @@ class SettingFileCommandsTest : public ::testing::Test {
     }
     void TearDown() override {
         m_form.reset();
-        TAVMessageDlgForm::setTestResponder({});
+        TWindowTest::TearDown();
+    }
+    void recordMessage(const TAVMessageDlgForm& dlg) override {
+        m_asked.push_back({dlg.Text(), dlg.Kind(), dlg.Buttons(), dlg.DefaultButton()});
+    }
+    // The queued answers in turn, then Abort.
+    MessageResult answerFor(const TAVMessageDlgForm&) override {
+        if (m_answers.empty()) return MsgResult::Abort;
+        const MessageResult answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
     }
 
     void trigger(QLatin1String item) { m_form->menuItem(item)->trigger(); }
@@ -104,7 +105,6 @@ class SettingFileCommandsTest : public ::testing::Test {
         return (QStringLiteral("Varsolo [") + path + QLatin1Char(']')).toStdString();
     }
 
-    QTemporaryDir m_docs;
     std::unique_ptr<TMonteCarloForm> m_form;
     std::vector<Asked> m_asked;
     std::deque<MessageResult> m_answers;

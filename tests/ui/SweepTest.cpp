@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "WindowTestFixture.h"
 #include "common/DecimalSeparator.h"
 #include "engine/RunOutcome.h"
 #include "settings/ControlNames.h"
@@ -58,18 +59,11 @@ struct Answer {
     bool cancelAfterRefusal = false;
 };
 
-class SweepTest : public ::testing::Test {
+class SweepTest : public TWindowTest {
   protected:
+    SweepTest() { m_answer = MsgResult::Yes; }
     void SetUp() override {
-        ASSERT_TRUE(m_docs.isValid());
-        TDirectoryControl& dirs = TDirectoryControl::Instance();
-        dirs.SetDocumentsFolder(m_docs.path());
-        dirs.SetDataSubPath(QStringLiteral("Ardenvale/Varsolo"));
-        TAVMessageDlgForm::setTestResponder([this](TAVMessageDlgForm& dlg) {
-            if (dlg.Kind() == MessageKind::Confirmation) return MsgResult::Yes;
-            m_messages.push_back(dlg.Text());
-            return MsgResult::Abort;
-        });
+        TWindowTest::SetUp();
         m_form = std::make_unique<TMonteCarloForm>();
         m_form->show();
         QApplication::processEvents();
@@ -77,8 +71,12 @@ class SweepTest : public ::testing::Test {
         m_form->settingsPanel()->setControlText(Ctl::Edit_Trades, QStringLiteral("30"));
     }
     void TearDown() override {
-        TAVMessageDlgForm::setTestResponder({});
+        TWindowTest::TearDown();
         TSweepDialog::setTestRunner({});
+    }
+    // This file's tests read the texts only, and questions are not kept.
+    void recordMessage(const TAVMessageDlgForm& dlg) override {
+        if (dlg.Kind() != MessageKind::Confirmation) m_messages.push_back(dlg.Text());
     }
 
     // Answers the dialog, then runs Simulation > Sweep ...
@@ -126,7 +124,6 @@ class SweepTest : public ::testing::Test {
         m_form->settingsPanel()->setControlText(Ctl::Edit_PosFile, path);
     }
 
-    QTemporaryDir m_docs;
     std::vector<QString> m_messages;
     std::unique_ptr<TMonteCarloForm> m_form;
     QStringList m_listed;
