@@ -17,13 +17,16 @@ TAutomationArray::Read TAutomationArray::read(
     qint32 low = 0;
     arg >> low;
     lowBound = low;
+    // Each begin is closed even after a refused element: the reader of the inner level is
+    // freed only by its end.
     arg.beginArray();
-    while (!arg.atEnd()) {
+    bool stopped = false;
+    while (!stopped && !arg.atEnd()) {
         QDBusVariant element;
         arg >> element;
-        if (!take(element.variant())) return Read::Stopped;
+        stopped = !take(element.variant());
     }
     arg.endArray();
     arg.endStructure();
-    return Read::Done;
+    return stopped ? Read::Stopped : Read::Done;
 }
