@@ -33,6 +33,8 @@ void TSweepCommand::showSweep(const TSweepSpec& spec, const TSweepOutcome& sweep
     }
     const QString caption = spec.models ? QStringLiteral("the five sizing models")
                                         : TSweepDialog::captionOf(sweep.param);
+    // The points report their progress from whichever thread runs them: the bar ends full.
+    m_form.setProgress(100);
     m_page.showSweep(sweep, caption);
     Q_EMIT sweepShown();
 }
