@@ -5,7 +5,10 @@
 #   tests      every test but the package ones, then the package build and install check
 #   asan       engine, settings and window tests and the fuzz corpus replay under
 #              AddressSanitizer + UndefinedBehaviorSanitizer (build-asan)
-#   tsan       the same under ThreadSanitizer (build-tsan)
+#   tsan       engine and settings tests and the fuzz corpus replay under ThreadSanitizer
+#              (build-tsan); the window tests are left out: with Qt's own libraries not
+#              instrumented, ThreadSanitizer cannot see Qt's thread pool hand its tasks over
+#              and reports every painting or QtConcurrent task as a race inside Qt
 # Usage: scripts/test.sh [STAGE...]   (default: all of them, in that order)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,6 +42,8 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 sanitized_targets=(engine_tests settings_tests ui_tests fuzz_replay_perffile_loader
   fuzz_replay_positions_text)
 sanitized_labels='^(engine_tests|settings_tests|ui_tests|fuzz_replay)$'
+tsan_targets=(engine_tests settings_tests fuzz_replay_perffile_loader fuzz_replay_positions_text)
+tsan_labels='^(engine_tests|settings_tests|fuzz_replay)$'
 
 stage_format() { scripts/check-format.sh; }
 
@@ -55,13 +60,14 @@ stage_tests() {
 
 sanitized_build() {
   local dir=$1 sanitize=$2
+  shift 2
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARSOLO_ASSERTS=ON \
     -DVARSOLO_SANITIZE="$sanitize" -DVARSOLO_BUILD_BENCH=OFF "${launcher[@]}"
-  cmake --build "$dir" -j"$jobs" --target "${sanitized_targets[@]}"
+  cmake --build "$dir" -j"$jobs" --target "$@"
 }
 
 stage_asan() {
-  sanitized_build build-asan address,undefined
+  sanitized_build build-asan address,undefined "${sanitized_targets[@]}"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1
   export LSAN_OPTIONS=suppressions=$src/scripts/sanitizers/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1
@@ -69,7 +75,7 @@ stage_asan() {
 }
 
 stage_tsan() {
-  sanitized_build build-tsan thread
+  sanitized_build build-tsan thread "${tsan_targets[@]}"
   export TSAN_OPTIONS="suppressions=$src/scripts/sanitizers/tsan.supp:second_deadlock_stack=1:halt_on_error=1"
   # Some kernels place mappings where ThreadSanitizer's shadow memory must go (more bits of
   # address randomisation than it expects); without randomisation the tests run.
@@ -78,7 +84,7 @@ stage_tsan() {
     echo "ThreadSanitizer cannot start here; running the tests with address randomisation off"
     norandom=(setarch "$(uname -m)" -R)
   fi
-  (cd build-tsan && "${norandom[@]}" ctest --output-on-failure -j"$jobs" -L "$sanitized_labels")
+  (cd build-tsan && "${norandom[@]}" ctest --output-on-failure -j"$jobs" -L "$tsan_labels")
 }
 
 scripts/install-deps.sh
